@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs, as root on Debian 12, the packages Tessivo needs to build, run and test.
+# Packages already present are skipped; nothing is asked.
+#   install-deps.sh run    what building and playing needs
+#   install-deps.sh test   that, plus what the tests and benchmarks need
+set -euo pipefail
+
+build=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
+       qt6-qpa-plugins fonts-dejavu-core fonts-liberation xdg-utils)
+test=(libgtest-dev xvfb xauth xdotool openbox x11-utils dbus dbus-x11 at-spi2-core
+      gir1.2-atspi-2.0 python3 python3-gi imagemagick locales time git)
+
+want=("${build[@]}")
+[ "${1:-run}" = test ] && want+=("${test[@]}")
+
+missing=()
+for p in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "These packages are missing; run this as root (or with sudo)." >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"
