@@ -78,6 +78,7 @@ void Game::EndPause() {
   if (FPhase != Phase::Pausing) return;
   FPhase = Phase::Playing;
   FView.ShowResult({});
+  if (FWordList.size() != FListSize) return;  // changed during the pause: no word to draw from
   EndCheck();
 }
 

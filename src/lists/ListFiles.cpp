@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 #include "lists/SortedWordList.h"
 
@@ -37,9 +38,17 @@ bool EndsWithTxt(std::string_view name) {
   return true;
 }
 
+// Owns an open file descriptor.
 struct FdCloser {
   int fd;
-  ~FdCloser() { ::close(fd); }
+  explicit FdCloser(int f) : fd(f) {}
+  FdCloser(FdCloser&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+  FdCloser(const FdCloser&) = delete;
+  FdCloser& operator=(const FdCloser&) = delete;
+  FdCloser& operator=(FdCloser&&) = delete;
+  ~FdCloser() {
+    if (fd >= 0) ::close(fd);
+  }
 };
 
 constexpr std::size_t kBlockSize = 1 << 20;
@@ -60,6 +69,8 @@ ListFileError ListFileError::FromErrno(int err) {
     case EMFILE:
     case ENFILE:
       return ListFileError(4);
+    case EIO:
+      return ListFileError(30);  // a read fault: EIO is 5, "access denied" in this numbering
     case EACCES:
     case EPERM:
     case EISDIR:
@@ -91,6 +102,7 @@ std::vector<std::string> FindListFiles(const std::string& folder) {
 void ListTextReader::EndLine() {
   FOut.push_back(std::move(FLine));
   FLine.clear();
+  FAnyWord = true;
   FLineStart = true;
   FCut = false;
 }
@@ -109,7 +121,7 @@ void ListTextReader::Feed(std::string_view bytes) {
     if (FLineStart) {
       if (b == '\x1a') {
         // Ctrl-Z at the start of a line ends the text; the first word is always there.
-        if (FOut.empty()) FOut.emplace_back();
+        if (!FAnyWord) EndLine();
         FEnded = true;
         return;
       }
@@ -130,20 +142,31 @@ void ListTextReader::Finish() {
   FEnded = true;
   FPendingCr = false;
   // A text that ends right after a line end has no further word, unless it had none at all.
-  if (!FLineStart || FOut.empty()) EndLine();
+  if (!FLineStart || !FAnyWord) EndLine();
 }
 
-void ReadListFile(const std::string& path, Words& words) {
+namespace {
+
+// Opens a list file for reading. Only regular files are read: a folder, a pipe or a device
+// named like a list file would fail, block or never end.
+FdCloser OpenListFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) throw ListFileError::FromErrno(errno);
-  FdCloser closer{fd};
+  FdCloser file{fd};
   struct stat info {};
   if (::fstat(fd, &info) != 0) throw ListFileError::FromErrno(errno);
-  // Only regular files are read: a folder, a pipe or a device named like a list file would
-  // fail, block or never end.
   if (S_ISDIR(info.st_mode)) throw ListFileError::FromErrno(EISDIR);
   if (!S_ISREG(info.st_mode)) throw ListFileError::FromErrno(EACCES);
+  return file;
+}
 
+}  // namespace
+
+void CheckListFile(const std::string& path) { OpenListFile(path); }
+
+void ReadListFile(const std::string& path, Words& words) {
+  const FdCloser file = OpenListFile(path);
+  const int fd = file.fd;
   ListTextReader reader(words);
   const std::unique_ptr<char[]> block(new char[kBlockSize]);
   while (!reader.Ended()) {

@@ -57,7 +57,12 @@ class ListTextReader {
   bool FPendingCr = false;
   bool FCut = false;
   bool FEnded = false;
+  bool FAnyWord = false;  // a word of this text has been given out
 };
+
+// Opens the list file at `path` the way ReadListFile does and closes it again: throws
+// ListFileError when it could not be read.
+void CheckListFile(const std::string& path);
 
 // Reads every word of the list file at `path` into `words` (appended, unsorted).
 // Throws ListFileError; the words of the lines read before the failure are in `words`.

@@ -33,6 +33,8 @@ class WordCollator {
   void AppendSortKey(std::string_view word, std::string& out) const;
 
  private:
+  friend class SortedWordList;  // sorts with the ICU collator itself
+
   UCollator* FCollator;
 };
 
@@ -47,6 +49,7 @@ class SortedWordList {
 
   // Adds every word of `words`. Throws Error("Unable to insert a line") when the list cannot
   // take them; the list is then as it was.
+  // The whole list is sorted again, so add many words in one call rather than one by one.
   void Add(Words words);
 
   // Replaces the contents by those of `other`, in its order.
@@ -56,6 +59,9 @@ class SortedWordList {
   std::size_t Count() const { return FWords.size(); }
 
  private:
+  // Puts FWords in collator order. Throws std::bad_alloc before it moves any word.
+  void Sort();
+
   const WordCollator* FCollator;
   Words FWords;
 };

@@ -1,0 +1,168 @@
+#!/usr/bin/python3
+"""List-load benchmark: how fast the game loads a big list file, measured against `sort -f`.
+
+Run (from /work/main):
+    cmake --build build-bench --target bench_listload_run
+or, with the bench program already built:
+    /usr/bin/python3 bench/listload.py build-bench/bench/bench_listload [--runs N] [--lines N]
+
+What it does:
+  1. Generates, in a temporary folder, a list file of 1,000,000 Italian-like words (syllables,
+     some accented letters as single code page 1252 bytes, some capitals, CR LF line ends) and a
+     UTF-8 copy of the same words with LF line ends.
+  2. Makes sure the it_IT.UTF-8 locale exists (generates it with localedef when run as root).
+  3. Runs, interleaved, `bench_listload FILE` (LoadListFile into a sorted word list, the game's
+     code) and `sort -f --parallel=1` on the UTF-8 copy (output to /dev/null), both under
+     LC_ALL=it_IT.UTF-8, after one unmeasured warm-up run of each. Each process is timed from
+     start to exit and its peak resident memory is read with /usr/bin/time -f %M.
+  4. Prints the medians and the two ratios (targets: time <= 0.5, peak memory <= 1.5).
+It prints figures only; it never passes or fails on them.
+"""
+
+import argparse
+import os
+import random
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+LOCALE = "it_IT.UTF-8"
+
+# Syllable parts, the plain ones repeated so that they come up more often.
+ONSETS = ["", "", "b", "c", "c", "d", "f", "g", "l", "l", "m", "m", "n", "n", "p", "p", "r", "r",
+          "s", "s", "t", "t", "v", "z", "ch", "gh", "gl", "gn", "sc", "br", "cr", "tr", "pr", "st",
+          "sp", "str", "fr", "gr", "qu"]
+VOWELS = "aaeeiioou"
+CODAS = [""] * 12 + ["n", "r", "l", "s"]
+ACCENTED = {"a": "à", "e": "èé", "i": "ì", "o": "ò", "u": "ù"}
+
+
+def make_word(rng):
+    """An Italian-like word: 1 to 5 syllables, some accents, some capitals."""
+    syllables = []
+    for _ in range(rng.choice((1, 2, 2, 3, 3, 3, 4, 4, 5))):
+        onset = rng.choice(ONSETS)
+        vowel = rng.choice(VOWELS.replace("u", "") if onset == "qu" else VOWELS)
+        syllables.append(onset + vowel + rng.choice(CODAS))
+    word = "".join(syllables)
+    roll = rng.random()
+    if roll < 0.12:
+        # A stressed final vowel, as in città or perché.
+        for i in range(len(word) - 1, -1, -1):
+            if word[i] in ACCENTED:
+                word = word[:i] + rng.choice(ACCENTED[word[i]]) + word[i + 1:]
+                break
+    elif roll < 0.16:
+        i = rng.randrange(len(word))
+        if word[i] in ACCENTED:
+            word = word[:i] + rng.choice(ACCENTED[word[i]]) + word[i + 1:]
+    roll = rng.random()
+    if roll < 0.08:
+        word = word.capitalize()
+    elif roll < 0.09:
+        word = word.upper()
+    return word
+
+
+def generate(folder, lines):
+    rng = random.Random(20240501)
+    words = [make_word(rng) for _ in range(lines)]
+    cp1252 = os.path.join(folder, "lista.txt")
+    utf8 = os.path.join(folder, "lista-utf8.txt")
+    with open(cp1252, "wb") as f:
+        f.write(("\r\n".join(words) + "\r\n").encode("cp1252"))
+    with open(utf8, "wb") as f:
+        f.write(("\n".join(words) + "\n").encode("utf-8"))
+    return cp1252, utf8
+
+
+def ensure_locale():
+    names = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    if any(n.lower().replace("-", "") == "it_it.utf8" for n in names):
+        return
+    if os.geteuid() != 0:
+        sys.exit(f"the locale {LOCALE} is missing; run as root or: localedef -i it_IT -f UTF-8 "
+                 f"{LOCALE}")
+    print(f"generating the locale {LOCALE} ...", flush=True)
+    subprocess.run(["localedef", "-i", "it_IT", "-f", "UTF-8", LOCALE], check=True)
+
+
+def run(argv, env, stdout, folder):
+    """Runs argv; returns (wall seconds, peak resident KiB, output text).
+
+    The peak memory comes from /usr/bin/time: a process forked from this script would report
+    the script's own peak too (Linux keeps the peak across fork and exec), time is small.
+    """
+    report = os.path.join(folder, "time.out")
+    start = time.perf_counter()
+    proc = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report] + argv, env=env,
+                          stdout=stdout, stderr=subprocess.PIPE)
+    wall = time.perf_counter() - start
+    if proc.returncode != 0:
+        sys.exit(f"{argv[0]} failed ({proc.returncode}): {proc.stderr.decode().strip()}")
+    with open(report) as f:
+        peak_kib = int(f.read().split()[-1])
+    out = proc.stdout.decode() if proc.stdout else ""
+    return wall, peak_kib, out
+
+
+def fields(text):
+    return dict(part.split("=", 1) for part in text.split())
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("bench", help="path of the bench_listload program")
+    parser.add_argument("--runs", type=int, default=5, help="measured runs of each (default 5)")
+    parser.add_argument("--lines", type=int, default=1_000_000, help="lines in the list file")
+    args = parser.parse_args()
+
+    ensure_locale()
+    env = dict(os.environ, LC_ALL=LOCALE)
+    ours = [os.path.abspath(args.bench)]
+
+    with tempfile.TemporaryDirectory(prefix="tessivo-bench-") as folder:
+        cp1252, utf8 = generate(folder, args.lines)
+        print(f"list file: {args.lines} lines, {os.path.getsize(cp1252)} bytes (code page 1252, "
+              f"CR LF); UTF-8 copy {os.path.getsize(utf8)} bytes; locale {LOCALE}")
+        sort_argv = ["sort", "-f", "--parallel=1", utf8]
+
+        # Warm-up: both files in the page cache, both programs' libraries loaded once.
+        run(ours + [cp1252], env, subprocess.PIPE, folder)
+        with open(os.devnull, "wb") as null:
+            run(sort_argv, env, null, folder)
+
+        our_wall, our_load, our_rss, sort_wall, sort_rss = [], [], [], [], []
+        for _ in range(args.runs):
+            wall, rss, out = run(ours + [cp1252], env, subprocess.PIPE, folder)
+            our_wall.append(wall)
+            our_rss.append(rss)
+            our_load.append(float(fields(out)["load_seconds"]))
+            words = fields(out)["words"]
+            with open(os.devnull, "wb") as null:
+                wall, rss, _ = run(sort_argv, env, null, folder)
+            sort_wall.append(wall)
+            sort_rss.append(rss)
+
+        _, _, idle = run(ours + ["--idle"], env, subprocess.PIPE, folder)
+        _, _, check = run(ours + [cp1252, "--verify"], env, subprocess.PIPE, folder)
+        check = fields(check)
+
+    med = statistics.median
+    print(f"runs: {args.runs} of each, interleaved; medians (min..max)")
+    print(f"  ours  (LoadListFile):  {med(our_wall):7.3f} s  ({min(our_wall):.3f}..{max(our_wall):.3f})"
+          f"   peak {med(our_rss) / 1024:7.1f} MiB   [load alone {med(our_load):.3f} s;"
+          f" {words} words]")
+    print(f"  sort -f --parallel=1:  {med(sort_wall):7.3f} s  ({min(sort_wall):.3f}..{max(sort_wall):.3f})"
+          f"   peak {med(sort_rss) / 1024:7.1f} MiB")
+    print(f"  bench program without a load: peak {int(fields(idle)['maxrss_kb']) / 1024:.1f} MiB")
+    print(f"  time ratio   ours/sort: {med(our_wall) / med(sort_wall):.2f}  (target <= 0.5;"
+          f" load alone / sort: {med(our_load) / med(sort_wall):.2f})")
+    print(f"  memory ratio ours/sort: {med(our_rss) / med(sort_rss):.2f}  (target <= 1.5)")
+    print(f"  order check: collator {check['locale']}, {check['disorder']} neighbours out of order")
+
+
+if __name__ == "__main__":
+    main()
