@@ -24,14 +24,13 @@ namespace {
 constexpr std::size_t kShortWord = 256;
 
 // Sorting a big list: every word gets its ICU sort key once (sort keys compare as plain bytes
-// the way the collator compares the words); the keys are written back to back into large
-// blocks, and the list is sorted through 16-byte entries that carry the first key bytes, so
-// that most comparisons never leave the entry array. Two threads (one per core) make the
-// keys, each with its own clone of the collator, and sort half the entries each; the halves
-// are then merged. At the end the words are moved to their places in the list itself,
-// without a second list.
+// the way the collator compares the words). The keys go back to back into large blocks, and
+// the words are sorted through 16-byte entries that carry the first 8 key bytes, so that most
+// comparisons never leave the entry array. Two threads (one per core) make the keys, each
+// with its own clone of the collator, and then sort one half of the entries each. At the end
+// the words are moved to their places within the list itself, without a second list.
 
-// Above this many words per thread a second thread is worth starting.
+// Below this many words per thread a second thread is not worth starting.
 constexpr std::size_t kWordsPerThread = 50'000;
 // The most threads a sort uses.
 constexpr unsigned kMaxThreads = 2;
@@ -46,33 +45,70 @@ const std::array<UChar, 256>& UnicodeOfByte() {
   return table;
 }
 
-// Sort keys of many words, back to back in blocks of about a megabyte: one allocation per
-// block instead of one per key, and no copying as the keys pile up.
+// One word in the sort.
+struct SortEntry {
+  // The first 8 bytes of the word's sort key, big-endian, zero after the key's end: integer
+  // order is key order as far as these bytes go. After the sort, the word's index instead.
+  std::uint64_t head;
+  // The word's record in a KeyArena: its index in the list (4 bytes, native order), then the
+  // key bytes after the first 8 with the terminating NUL, when the key is longer than 8 bytes.
+  const unsigned char* record;
+};
+static_assert(sizeof(SortEntry) == 16);
+
+constexpr std::size_t kIndexBytes = sizeof(std::uint32_t);
+constexpr std::size_t kHeadBytes = sizeof(std::uint64_t);
+
+// Key order, the order of strcmp on the whole keys.
+bool KeyLess(const SortEntry& a, const SortEntry& b) {
+  if (a.head != b.head) return a.head < b.head;
+  // A key holds no zero byte but its end, so a zero last head byte means that both keys end
+  // within the same head: they are equal. Otherwise both go on after the head.
+  if ((a.head & 0xFF) == 0) return false;
+  return std::strcmp(reinterpret_cast<const char*>(a.record + kIndexBytes),
+                     reinterpret_cast<const char*>(b.record + kIndexBytes)) < 0;
+}
+
+// Word records (see SortEntry::record) back to back in blocks of a megabyte: one allocation per
+// block instead of one per word, and no copying as the records pile up.
 class KeyArena {
  public:
-  // Writes the NUL-terminated sort key of `text` and returns where it starts. The key stays
+  // Makes the sort key of `text`, the word at `index`, and returns its entry. The record stays
   // where it is as long as the arena lives.
-  const unsigned char* Add(const UCollator* collator, const UChar* text, int32_t length) {
-    int32_t needed = ucol_getSortKey(collator, text, length, FFree, Room());
+  SortEntry Add(const UCollator* collator, const UChar* text, int32_t length,
+                std::uint32_t index) {
+    int32_t needed = ucol_getSortKey(collator, text, length, KeyPlace(), KeyRoom());
     if (needed <= 0) throw std::bad_alloc();  // ICU could not make the key
-    if (needed > Room()) {
+    if (needed > KeyRoom()) {
       // The key did not fit: go on in a new block (the old block's tail stays unused).
-      const std::size_t size = std::max(kBlockSize, static_cast<std::size_t>(needed));
+      const std::size_t size =
+          std::max(kBlockSize, kIndexBytes + static_cast<std::size_t>(needed));
       FBlocks.emplace_back(new unsigned char[size]);
       FFree = FBlocks.back().get();
       FEnd = FFree + size;
-      needed = ucol_getSortKey(collator, text, length, FFree, Room());
+      needed = ucol_getSortKey(collator, text, length, KeyPlace(), KeyRoom());
     }
-    const unsigned char* key = FFree;
-    FFree += needed;
-    return key;
+    unsigned char* const record = FFree;
+    unsigned char* const key = record + kIndexBytes;
+    const auto length8 = std::min<std::size_t>(static_cast<std::size_t>(needed), kHeadBytes);
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < kHeadBytes; ++i) head = (head << 8) | (i < length8 ? key[i] : 0);
+    std::memcpy(record, &index, kIndexBytes);
+    // Keep only the key bytes that the head does not hold, right after the index.
+    const std::size_t rest = static_cast<std::size_t>(needed) - length8;
+    std::memmove(key, key + kHeadBytes, rest);
+    FFree = key + rest;
+    return {head, record};
   }
 
  private:
   static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 
-  int32_t Room() const {
-    return static_cast<int32_t>(std::min<std::size_t>(FEnd - FFree, INT32_MAX));
+  unsigned char* KeyPlace() const { return FFree ? FFree + kIndexBytes : nullptr; }
+  int32_t KeyRoom() const {
+    const std::size_t free = FFree ? static_cast<std::size_t>(FEnd - FFree) : 0;
+    return static_cast<int32_t>(
+        std::min<std::size_t>(free > kIndexBytes ? free - kIndexBytes : 0, INT32_MAX));
   }
 
   std::vector<std::unique_ptr<unsigned char[]>> FBlocks;
@@ -80,33 +116,8 @@ class KeyArena {
   unsigned char* FEnd = nullptr;
 };
 
-// One word in the sort.
-struct SortEntry {
-  const unsigned char* key;  // the word's whole sort key, NUL-terminated
-  std::uint32_t head;        // the key's first 4 bytes, big-endian, zero after the key's end
-  std::uint32_t index;       // where the word is in the list being sorted
-};
-static_assert(sizeof(SortEntry) == 16);
-
-// Key order (strcmp order), mostly decided by the heads alone.
-bool KeyLess(const SortEntry& a, const SortEntry& b) {
-  if (a.head != b.head) return a.head < b.head;
-  // A key holds no zero byte but its end: a zero last head byte means both keys ended within
-  // equal heads, so they are equal.
-  if ((a.head & 0xFF) == 0) return false;
-  return std::strcmp(reinterpret_cast<const char*>(a.key) + 4,
-                     reinterpret_cast<const char*>(b.key) + 4) < 0;
-}
-
-std::uint32_t HeadOf(const unsigned char* key) {
-  std::uint32_t head = 0;
-  int i = 0;
-  for (; i < 4 && key[i] != 0; ++i) head = (head << 8) | key[i];
-  return head << (8 * (4 - i));
-}
-
-// Makes the sort keys of words[begin, end) into `arena` and the entries for them (entries[i]
-// for words[i]).
+// Makes the entries of words[begin, end) (entries[i] for words[i]) with their records in
+// `arena`.
 void MakeEntries(const UCollator* collator, const Words& words, std::size_t begin,
                  std::size_t end, KeyArena& arena, SortEntry* entries) {
   const std::array<UChar, 256>& unicode = UnicodeOfByte();
@@ -118,40 +129,69 @@ void MakeEntries(const UCollator* collator, const Words& words, std::size_t begi
     for (std::size_t c = 0; c < word.size(); ++c) {
       text[c] = unicode[static_cast<unsigned char>(word[c])];
     }
-    const unsigned char* key =
-        arena.Add(collator, text.data(), static_cast<int32_t>(word.size()));
-    entries[i] = {key, HeadOf(key), static_cast<std::uint32_t>(i)};
+    entries[i] = arena.Add(collator, text.data(), static_cast<int32_t>(word.size()),
+                           static_cast<std::uint32_t>(i));
   }
 }
 
-// Owns a clone of a collator, for a thread of its own.
-struct CollatorClone {
+// A clone of a collator, for a thread of its own.
+class CollatorClone {
+ public:
   explicit CollatorClone(const UCollator* collator) {
     UErrorCode status = U_ZERO_ERROR;
-    clone = ucol_clone(collator, &status);
+    FClone = ucol_clone(collator, &status);
     if (U_FAILURE(status)) {
-      ucol_close(clone);
+      ucol_close(FClone);
       throw std::bad_alloc();
     }
   }
-  ~CollatorClone() { ucol_close(clone); }
+  ~CollatorClone() { ucol_close(FClone); }
   CollatorClone(const CollatorClone&) = delete;
   CollatorClone& operator=(const CollatorClone&) = delete;
 
-  UCollator* clone = nullptr;
+  const UCollator* Get() const { return FClone; }
+
+ private:
+  UCollator* FClone = nullptr;
 };
 
-// Moves words[entries[i].index] to words[i] for every i, each word once, following the
-// cycles of the permutation. Marks the entries it has done by setting their index to their
-// own place. Does not throw.
+// Runs work(0) ... work(count - 1), each in a thread of its own but the first, which runs in
+// the calling thread; rethrows the first exception any of them threw once all have ended.
+template <typename Work>
+void RunInThreads(unsigned count, const Work& work) {
+  std::vector<std::exception_ptr> failures(count);
+  const auto guarded = [&](unsigned t) {
+    try {
+      work(t);
+    } catch (...) {
+      failures[t] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  try {
+    for (unsigned t = 1; t < count; ++t) threads.emplace_back(guarded, t);
+  } catch (...) {
+    for (std::thread& thread : threads) thread.join();
+    throw std::bad_alloc();  // no thread to be had: the list cannot take the words
+  }
+  guarded(0);
+  for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
+
+// Moves each word to its place: the word at entries[i].head goes to words[i]. Each word is
+// moved once, along the cycles of the permutation; an entry that is done gets its own place as
+// its index. Does not throw.
 void PutInOrder(Words& words, std::vector<SortEntry>& entries) {
   for (std::size_t start = 0; start < words.size(); ++start) {
-    if (entries[start].index == start) continue;  // already in place
+    if (entries[start].head == start) continue;  // in place, or done
     Word held = std::move(words[start]);
     std::size_t to = start;
     for (;;) {
-      const std::size_t from = entries[to].index;
-      entries[to].index = static_cast<std::uint32_t>(to);
+      const auto from = static_cast<std::size_t>(entries[to].head);
+      entries[to].head = to;
       if (from == start) {
         words[to] = std::move(held);
         break;
@@ -244,44 +284,48 @@ void SortedWordList::Add(Words words) {
 void SortedWordList::Sort() {
   const std::size_t count = FWords.size();
   const UCollator* collator = FCollator->FCollator;
-  const unsigned threads = static_cast<unsigned>(std::clamp<std::size_t>(
-      std::min<std::size_t>(std::thread::hardware_concurrency(), count / kWordsPerThread), 1,
-      kMaxThreads));
+  const auto threads = static_cast<unsigned>(
+      std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(),
+                                                     count / kWordsPerThread),
+                              1, kMaxThreads));
 
   std::vector<SortEntry> entries(count);
   std::vector<KeyArena> arenas(threads);
+  // The calling thread uses the collator itself; every other thread a clone of it.
+  std::vector<std::unique_ptr<CollatorClone>> clones;
+  for (unsigned t = 1; t < threads; ++t) clones.push_back(std::make_unique<CollatorClone>(collator));
+  // Thread t makes the entries of the words [part[t], part[t + 1]).
+  std::vector<std::size_t> part(threads + 1);
+  for (unsigned t = 0; t <= threads; ++t) part[t] = count * t / threads;
+  RunInThreads(threads, [&](unsigned t) {
+    MakeEntries(t == 0 ? collator : clones[t - 1]->Get(), FWords, part[t], part[t + 1],
+                arenas[t], entries.data());
+  });
+
+  const auto begin = entries.begin();
   if (threads == 1) {
-    MakeEntries(collator, FWords, 0, count, arenas[0], entries.data());
-    std::sort(entries.begin(), entries.end(), KeyLess);
+    std::sort(begin, entries.end(), KeyLess);
   } else {
-    // Thread t takes the words [bounds[t], bounds[t + 1]): it makes their keys and sorts
-    // their entries; the sorted parts are merged below.
-    std::vector<std::size_t> bounds(threads + 1);
-    for (unsigned t = 0; t <= threads; ++t) bounds[t] = count * t / threads;
-    std::vector<std::unique_ptr<CollatorClone>> clones;
-    for (unsigned t = 1; t < threads; ++t) clones.push_back(std::make_unique<CollatorClone>(collator));
-    std::vector<std::exception_ptr> failures(threads);
-    const auto work = [&](unsigned t) {
-      try {
-        const UCollator* own = t == 0 ? collator : clones[t - 1]->clone;
-        MakeEntries(own, FWords, bounds[t], bounds[t + 1], arenas[t], entries.data());
-        std::sort(entries.begin() + bounds[t], entries.begin() + bounds[t + 1], KeyLess);
-      } catch (...) {
-        failures[t] = std::current_exception();
+    // Split the entries into two parts by key, all of the first before all of the second, and
+    // sort each in a thread.
+    const auto middle = begin + static_cast<std::ptrdiff_t>(count / 2);
+    std::nth_element(begin, middle, entries.end(), KeyLess);
+    RunInThreads(2, [&](unsigned t) {
+      if (t == 0) {
+        std::sort(begin, middle, KeyLess);
+      } else {
+        std::sort(middle, entries.end(), KeyLess);
       }
-    };
-    std::vector<std::thread> workers;
-    for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work, t);
-    work(0);
-    for (std::thread& w : workers) w.join();
-    for (const std::exception_ptr& failure : failures) {
-      if (failure) std::rethrow_exception(failure);
-    }
-    for (unsigned t = 1; t < threads; ++t) {
-      std::inplace_merge(entries.begin(), entries.begin() + bounds[t],
-                         entries.begin() + bounds[t + 1], KeyLess);
-    }
+    });
   }
+
+  // From here on nothing throws: the sort only moves words.
+  for (SortEntry& e : entries) {
+    std::uint32_t index;
+    std::memcpy(&index, e.record, kIndexBytes);
+    e.head = index;
+  }
+  arenas.clear();  // frees the keys
   PutInOrder(FWords, entries);
 }
 

@@ -66,59 +66,38 @@ void PrintTo(const LineCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-// "\x1a" and "\xEF..." are closed before a letter that would read as one more hex digit.
+const std::string kCtrlZ = "\x1a";
+const std::string kBom = "\xEF\xBB\xBF";  // UTF-8 byte-order mark
+
 const LineCase kLineCases[] = {
-    {"LfLineEnds", "cane\ngatto\nape\n"s, {"cane", "gatto", "ape"}},
-    {"CrLfLineEnds", "cane\r\ngatto\r\nape\r\n"s, {"cane", "gatto", "ape"}},
-    {"MixedLineEnds", "cane\r\ngatto\nape"s, {"cane", "gatto", "ape"}},
-    {"LoneCrIsDropped", "cane\rgatto\rape"s, {"canegattoape"}},
-    {"CrBeforeCrLfIsDropped", "cane\r\r\ngatto"s, {"cane", "gatto"}},
-    {"CrAtEndOfTextIsDropped", "cane\ngatto\r"s, {"cane", "gatto"}},
-    {"CtrlZAtLineStartEndsText",
-     "casa\nmare\n\x1a"
-     "ape\nbue\n"s,
-     {"casa", "mare"}},
-    {"CtrlZAfterCrLfEndsText", "casa\r\n\x1a\r\nmare"s, {"casa"}},
-    {"CtrlZAfterBlankLineEndsText",
-     "casa\n\n\x1a"
-     "mare"s,
-     {"casa", ""}},
-    {"CtrlZAsFirstByteGivesOneEmptyWord",
-     "\x1a"
-     "casa\nmare\n"s,
-     {""}},
+    {"LfLineEnds", "cane\ngatto\nape\n", {"cane", "gatto", "ape"}},
+    {"CrLfLineEnds", "cane\r\ngatto\r\nape\r\n", {"cane", "gatto", "ape"}},
+    {"MixedLineEnds", "cane\r\ngatto\nape", {"cane", "gatto", "ape"}},
+    {"LoneCrIsDropped", "cane\rgatto\rape", {"canegattoape"}},
+    {"CrBeforeCrLfIsDropped", "cane\r\r\ngatto", {"cane", "gatto"}},
+    {"CrAtEndOfTextIsDropped", "cane\ngatto\r", {"cane", "gatto"}},
+    {"CtrlZAtLineStartEndsText", "casa\nmare\n" + kCtrlZ + "ape\nbue\n", {"casa", "mare"}},
+    {"CtrlZAfterCrLfEndsText", "casa\r\n" + kCtrlZ + "\r\nmare", {"casa"}},
+    {"CtrlZAfterBlankLineEndsText", "casa\n\n" + kCtrlZ + "mare", {"casa", ""}},
+    {"CtrlZAsFirstByteGivesOneEmptyWord", kCtrlZ + "casa\nmare\n", {""}},
     {"CtrlZInsideLineIsOrdinary",
-     "ca\x1a"
-     "sa\nmare\x1a\n"s,
-     {"ca\x1a"
-      "sa",
-      "mare\x1a"}},
+     "ca" + kCtrlZ + "sa\nmare" + kCtrlZ + "\n",
+     {"ca" + kCtrlZ + "sa", "mare" + kCtrlZ}},
     {"NulCutsRestOfLine", "ca\0sa\nmare"s, {"ca", "mare"}},
-    {"NulCutLineStillEndsAtCrLf", "ca\0sa\x1a\r\nmare\r\n"s, {"ca", "mare"}},
-    {"NulAtLineStartGivesEmptyWord",
-     "\0"
-     "casa\nmare"s,
-     {"", "mare"}},
-    {"LastLineWithoutLineEnd", "casa\nmare"s, {"casa", "mare"}},
-    {"OneLineWithoutLineEnd", "casa"s, {"casa"}},
-    {"BlankLineIsEmptyWord", "casa\n\nmare\n"s, {"casa", "", "mare"}},
-    {"EndingWithBlankLineGivesOneEmptyWordMore", "casa\nmare\n\n"s, {"casa", "mare", ""}},
-    {"EndingWithBlankCrLfLine", "casa\r\n\r\n"s, {"casa", ""}},
-    {"EmptyFileGivesOneEmptyWord", ""s, {""}},
-    {"LoneLineEndGivesOneEmptyWord", "\n"s, {""}},
-    {"SpacesTabsAndCapitalsKept", " casa \nCASA\n\tCasa\t\n"s, {" casa ", "CASA", "\tCasa\t"}},
-    {"Utf8BomKeptAsThreeBytes",
-     "\xEF\xBB\xBF"
-     "casa\nmare"s,
-     {"\xEF\xBB\xBF"
-      "casa",
-      "mare"}},
+    {"NulCutLineStillEndsAtCrLf", "ca\0sa"s + kCtrlZ + "\r\nmare\r\n", {"ca", "mare"}},
+    {"NulAtLineStartGivesEmptyWord", "\0casa\nmare"s, {"", "mare"}},
+    {"LastLineWithoutLineEnd", "casa\nmare", {"casa", "mare"}},
+    {"OneLineWithoutLineEnd", "casa", {"casa"}},
+    {"BlankLineIsEmptyWord", "casa\n\nmare\n", {"casa", "", "mare"}},
+    {"EndingWithBlankLineGivesOneEmptyWordMore", "casa\nmare\n\n", {"casa", "mare", ""}},
+    {"EndingWithBlankCrLfLine", "casa\r\n\r\n", {"casa", ""}},
+    {"EmptyFileGivesOneEmptyWord", "", {""}},
+    {"LoneLineEndGivesOneEmptyWord", "\n", {""}},
+    {"SpacesTabsAndCapitalsKept", " casa \nCASA\n\tCasa\t\n", {" casa ", "CASA", "\tCasa\t"}},
+    {"Utf8BomKeptAsThreeBytes", kBom + "casa\nmare", {kBom + "casa", "mare"}},
     {"HighBytesKept",
-     "\xE0"
-     "ncora\n\x81\x8D\x8F\x90\x9D\xFF\n"s,
-     {"\xE0"
-      "ncora",
-      "\x81\x8D\x8F\x90\x9D\xFF"}},
+     "\xE0ncora\n\x81\x8D\x8F\x90\x9D\xFF\n",
+     {"\xE0ncora", "\x81\x8D\x8F\x90\x9D\xFF"}},
 };
 
 class LineRulesTest : public testing::TestWithParam<LineCase> {};

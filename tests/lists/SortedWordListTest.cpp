@@ -15,15 +15,8 @@ namespace {
 
 // Groups of words that compare equal, in ascending order. 0xE0 is "à" in code page 1252.
 const std::vector<Words> kItalianOrder = {
-    {""},
-    {" casa"},
-    {"ancora"},
-    {"\xE0"
-     "ncora"},
-    {"ape", "Ape"},
-    {"casa", "Casa", "CASA"},
-    {"Zaino"},
-    {"zebra"},
+    {""},      {" casa"}, {"ancora"}, {"\xE0ncora"}, {"ape", "Ape"}, {"casa", "Casa", "CASA"},
+    {"Zaino"}, {"zebra"},
 };
 
 Words Flatten(const std::vector<Words>& groups) {
@@ -97,18 +90,9 @@ TEST(SortedWordList, SecondFileMergesIntoTheList) {
   test::TempDir dir;
   SortedWordList list(test::Italian());
   LoadListFile(dir.Write("a.txt", "cane\r\ngatto\r\nape\r\n"), list);
-  LoadListFile(dir.Write("b.txt",
-                         "zebra\nbue\n\xE0"
-                         "ncora\nape\n\n"),
-               list);
-  ExpectGroups(list.Items(), {{""},
-                              {"\xE0"
-                               "ncora"},
-                              {"ape", "ape"},
-                              {"bue"},
-                              {"cane"},
-                              {"gatto"},
-                              {"zebra"}});
+  LoadListFile(dir.Write("b.txt", "zebra\nbue\n\xE0ncora\nape\n\n"), list);
+  ExpectGroups(list.Items(),
+               {{""}, {"\xE0ncora"}, {"ape", "ape"}, {"bue"}, {"cane"}, {"gatto"}, {"zebra"}});
 }
 
 TEST(SortedWordList, OrderAgreesWithCompareForManyWords) {
