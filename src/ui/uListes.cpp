@@ -139,6 +139,8 @@ void TfListes::showEvent(QShowEvent* event) {
     }
   }
   PlainDialog::showEvent(event);
+  // The list's inner width, which sets the column width, is only known once it is shown.
+  PlaceContent();
   RunHandler(FGame.GetDesktop(), this, [this] { FormShow(); });
 }
 
