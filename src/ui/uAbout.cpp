@@ -108,6 +108,7 @@ void ShowAbout(QWidget* owner, Desktop& desktop) {
   about->ProductName->setText(QStringLiteral("Tessivo"));
   about->Version->setText(QStringLiteral("Versione 1.0"));
   if (QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
+    about->winId();  // the frame around the box is known once its window exists
     QRect frame = about->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     about->move(frame.topLeft());
