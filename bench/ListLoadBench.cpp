@@ -6,15 +6,19 @@
 //   cmake --build build-bench --target bench_listload_run
 //
 // Usage: bench_listload FILE [--verify]
-//   --verify  after the timed load, checks that the list is in collator order (slow; not timed).
+//   --verify  after the timed load, checks the result (slow; not timed): the list holds the
+//             file's words and is in collator order; and the same for lists of words made of
+//             any bytes, added to an empty and to a filled list.
 // Usage: bench_listload --idle
 //   prints the peak resident memory of the program without loading anything.
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "lists/ListFiles.h"
@@ -38,6 +42,46 @@ std::size_t CountDisorder(const tessivo::SortedWordList& list) {
   return bad;
 }
 
+// Whether the list holds exactly `words`, in any order.
+bool HoldsExactly(const tessivo::SortedWordList& list, tessivo::Words words) {
+  tessivo::Words held = list.Items();
+  std::sort(held.begin(), held.end());
+  std::sort(words.begin(), words.end());
+  return held == words;
+}
+
+// Words of any bytes but NUL (which never reaches a list), of any length up to a few hundred
+// bytes, and a few that share long beginnings.
+tessivo::Words AnyBytes(std::size_t count, unsigned seed) {
+  std::mt19937 random(seed);
+  tessivo::Words words(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t length = random() % 16 == 0 ? random() % 400 : random() % 12;
+    for (std::size_t c = 0; c < length; ++c) {
+      words[i].push_back(static_cast<char>(1 + random() % 255));
+    }
+    if (i % 100 == 1) words[i] = words[i - 1] + words[i];
+  }
+  return words;
+}
+
+void VerifyAnyBytes() {
+  for (const std::size_t count : {1000u, 300'000u}) {
+    tessivo::SortedWordList list;
+    const tessivo::Words first = AnyBytes(count, 1);
+    const tessivo::Words second = AnyBytes(count / 3, 2);
+    list.Add(first);
+    const bool kept = HoldsExactly(list, first);
+    const std::size_t disorder = CountDisorder(list);
+    list.Add(second);  // into the filled list
+    tessivo::Words all = first;
+    all.insert(all.end(), second.begin(), second.end());
+    std::printf("any-bytes words=%zu disorder=%zu exact=%s; +%zu words disorder=%zu exact=%s\n",
+                count, disorder, kept ? "yes" : "NO", second.size(), CountDisorder(list),
+                HoldsExactly(list, all) ? "yes" : "NO");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,8 +103,12 @@ int main(int argc, char** argv) {
     std::printf("load_seconds=%.4f words=%zu maxrss_kb=%ld\n", took.count(), list.Count(),
                 PeakRssKb());
     if (argc == 3) {
-      std::printf("locale=%s disorder=%zu\n", tessivo::WordCollator::UserLocaleName().c_str(),
-                  CountDisorder(list));
+      tessivo::Words read;
+      tessivo::ReadListFile(path, read);
+      std::printf("locale=%s disorder=%zu exact=%s\n",
+                  tessivo::WordCollator::UserLocaleName().c_str(), CountDisorder(list),
+                  HoldsExactly(list, std::move(read)) ? "yes" : "NO");
+      VerifyAnyBytes();
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "load failed: %s\n", e.what());

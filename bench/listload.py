@@ -14,7 +14,7 @@ What it does:
   3. Runs, interleaved, `bench_listload FILE` (LoadListFile into a sorted word list, the game's
      code) and `sort -f --parallel=1` on the UTF-8 copy (output to /dev/null), both under
      LC_ALL=it_IT.UTF-8, after one unmeasured warm-up run of each. Each process is timed from
-     start to exit and its peak resident memory is read with /usr/bin/time -f %M.
+     start to exit; its peak resident memory and CPU time come from /usr/bin/time.
   4. Prints the medians and the two ratios (targets: time <= 0.5, peak memory <= 1.5).
 It prints figures only; it never passes or fails on them.
 """
@@ -90,22 +90,22 @@ def ensure_locale():
 
 
 def run(argv, env, stdout, folder):
-    """Runs argv; returns (wall seconds, peak resident KiB, output text).
+    """Runs argv; returns (wall seconds, peak resident KiB, CPU seconds, output text).
 
     The peak memory comes from /usr/bin/time: a process forked from this script would report
     the script's own peak too (Linux keeps the peak across fork and exec), time is small.
     """
     report = os.path.join(folder, "time.out")
     start = time.perf_counter()
-    proc = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report] + argv, env=env,
+    proc = subprocess.run(["/usr/bin/time", "-f", "%M %U %S", "-o", report] + argv, env=env,
                           stdout=stdout, stderr=subprocess.PIPE)
     wall = time.perf_counter() - start
     if proc.returncode != 0:
         sys.exit(f"{argv[0]} failed ({proc.returncode}): {proc.stderr.decode().strip()}")
     with open(report) as f:
-        peak_kib = int(f.read().split()[-1])
+        peak_kib, user, system = f.read().split()[-3:]
     out = proc.stdout.decode() if proc.stdout else ""
-    return wall, peak_kib, out
+    return wall, int(peak_kib), float(user) + float(system), out
 
 
 def fields(text):
@@ -134,34 +134,37 @@ def main():
         with open(os.devnull, "wb") as null:
             run(sort_argv, env, null, folder)
 
-        our_wall, our_load, our_rss, sort_wall, sort_rss = [], [], [], [], []
+        ours_runs, sort_runs, our_load = [], [], []
         for _ in range(args.runs):
-            wall, rss, out = run(ours + [cp1252], env, subprocess.PIPE, folder)
-            our_wall.append(wall)
-            our_rss.append(rss)
+            wall, rss, cpu, out = run(ours + [cp1252], env, subprocess.PIPE, folder)
+            ours_runs.append((wall, rss, cpu))
             our_load.append(float(fields(out)["load_seconds"]))
             words = fields(out)["words"]
             with open(os.devnull, "wb") as null:
-                wall, rss, _ = run(sort_argv, env, null, folder)
-            sort_wall.append(wall)
-            sort_rss.append(rss)
+                sort_runs.append(run(sort_argv, env, null, folder)[:3])
 
-        _, _, idle = run(ours + ["--idle"], env, subprocess.PIPE, folder)
-        _, _, check = run(ours + [cp1252, "--verify"], env, subprocess.PIPE, folder)
-        check = fields(check)
+        idle = run(ours + ["--idle"], env, subprocess.PIPE, folder)[3]
+        check = run(ours + [cp1252, "--verify"], env, subprocess.PIPE, folder)[3]
 
     med = statistics.median
-    print(f"runs: {args.runs} of each, interleaved; medians (min..max)")
-    print(f"  ours  (LoadListFile):  {med(our_wall):7.3f} s  ({min(our_wall):.3f}..{max(our_wall):.3f})"
-          f"   peak {med(our_rss) / 1024:7.1f} MiB   [load alone {med(our_load):.3f} s;"
-          f" {words} words]")
-    print(f"  sort -f --parallel=1:  {med(sort_wall):7.3f} s  ({min(sort_wall):.3f}..{max(sort_wall):.3f})"
-          f"   peak {med(sort_rss) / 1024:7.1f} MiB")
+    # Other work on the machine slows both programs, ours (two threads) the more.
+    print(f"machine: {os.cpu_count()} cores, load average {os.getloadavg()[0]:.2f} at the end")
+    our_wall, our_rss, our_cpu = zip(*ours_runs)
+    sort_wall, sort_rss, sort_cpu = zip(*sort_runs)
+    print(f"runs: {args.runs} of each, interleaved; medians (min..max); CPU = user + system")
+    print(f"  ours  (LoadListFile):  {med(our_wall):6.3f} s ({min(our_wall):.3f}..{max(our_wall):.3f})"
+          f"  CPU {med(our_cpu):5.2f} s  peak {med(our_rss) / 1024:6.1f} MiB"
+          f"  [load alone {med(our_load):.3f} s; {words} words]")
+    print(f"  sort -f --parallel=1:  {med(sort_wall):6.3f} s ({min(sort_wall):.3f}..{max(sort_wall):.3f})"
+          f"  CPU {med(sort_cpu):5.2f} s  peak {med(sort_rss) / 1024:6.1f} MiB")
     print(f"  bench program without a load: peak {int(fields(idle)['maxrss_kb']) / 1024:.1f} MiB")
     print(f"  time ratio   ours/sort: {med(our_wall) / med(sort_wall):.2f}  (target <= 0.5;"
           f" load alone / sort: {med(our_load) / med(sort_wall):.2f})")
     print(f"  memory ratio ours/sort: {med(our_rss) / med(sort_rss):.2f}  (target <= 1.5)")
-    print(f"  order check: collator {check['locale']}, {check['disorder']} neighbours out of order")
+    # The check run (not timed): neighbours out of collator order (disorder, 0 when right) and
+    # whether the list holds exactly the words given (exact).
+    for line in check.splitlines()[1:]:
+        print(f"  check: {line}")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "lists/SortedWordList.h"
 
+#include <sys/mman.h>
 #include <unicode/ucol.h>
 
 #include <QLocale>
@@ -34,6 +35,7 @@ constexpr std::size_t kShortWord = 256;
 constexpr std::size_t kWordsPerThread = 50'000;
 // The most threads a sort uses.
 constexpr unsigned kMaxThreads = 2;
+static_assert(kMaxThreads <= 2, "SortedOrder splits the entries in two at most");
 
 // Code page 1252 to UTF-16, for every byte.
 const std::array<UChar, 256>& UnicodeOfByte() {
@@ -48,7 +50,7 @@ const std::array<UChar, 256>& UnicodeOfByte() {
 // One word in the sort.
 struct SortEntry {
   // The first 8 bytes of the word's sort key, big-endian, zero after the key's end: integer
-  // order is key order as far as these bytes go. After the sort, the word's index instead.
+  // order is key order as far as these bytes go. (After the sort, the word's index.)
   std::uint64_t head;
   // The word's record in a KeyArena: its index in the list (4 bytes, native order), then the
   // key bytes after the first 8 with the terminating NUL, when the key is longer than 8 bytes.
@@ -70,22 +72,26 @@ bool KeyLess(const SortEntry& a, const SortEntry& b) {
 }
 
 // Word records (see SortEntry::record) back to back in blocks of a megabyte: one allocation per
-// block instead of one per word, and no copying as the records pile up.
+// block instead of one per word, and no copying as the records pile up. The blocks are mapped
+// straight from the system, so that the memory goes back to it as soon as the arena goes
+// (memory freed to the heap would stay resident and add to the next allocations).
 class KeyArena {
  public:
+  KeyArena() = default;
+  ~KeyArena() {
+    for (const Block& block : FBlocks) ::munmap(block.start, block.size);
+  }
+  KeyArena(const KeyArena&) = delete;
+  KeyArena& operator=(const KeyArena&) = delete;
+
   // Makes the sort key of `text`, the word at `index`, and returns its entry. The record stays
   // where it is as long as the arena lives.
-  SortEntry Add(const UCollator* collator, const UChar* text, int32_t length,
-                std::uint32_t index) {
+  SortEntry Add(const UCollator* collator, const UChar* text, int32_t length, std::uint32_t index) {
     int32_t needed = ucol_getSortKey(collator, text, length, KeyPlace(), KeyRoom());
     if (needed <= 0) throw std::bad_alloc();  // ICU could not make the key
     if (needed > KeyRoom()) {
       // The key did not fit: go on in a new block (the old block's tail stays unused).
-      const std::size_t size =
-          std::max(kBlockSize, kIndexBytes + static_cast<std::size_t>(needed));
-      FBlocks.emplace_back(new unsigned char[size]);
-      FFree = FBlocks.back().get();
-      FEnd = FFree + size;
+      NewBlock(kIndexBytes + static_cast<std::size_t>(needed));
       needed = ucol_getSortKey(collator, text, length, KeyPlace(), KeyRoom());
     }
     unsigned char* const record = FFree;
@@ -102,8 +108,22 @@ class KeyArena {
   }
 
  private:
+  struct Block {
+    void* start;
+    std::size_t size;
+  };
   static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 
+  void NewBlock(std::size_t atLeast) {
+    FBlocks.reserve(FBlocks.size() + 1);  // so that the push_back below cannot fail
+    const std::size_t size = std::max(kBlockSize, atLeast);
+    void* const start =
+        ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (start == MAP_FAILED) throw std::bad_alloc();
+    FBlocks.push_back({start, size});
+    FFree = static_cast<unsigned char*>(start);
+    FEnd = FFree + size;
+  }
   unsigned char* KeyPlace() const { return FFree ? FFree + kIndexBytes : nullptr; }
   int32_t KeyRoom() const {
     const std::size_t free = FFree ? static_cast<std::size_t>(FEnd - FFree) : 0;
@@ -111,15 +131,15 @@ class KeyArena {
         std::min<std::size_t>(free > kIndexBytes ? free - kIndexBytes : 0, INT32_MAX));
   }
 
-  std::vector<std::unique_ptr<unsigned char[]>> FBlocks;
+  std::vector<Block> FBlocks;
   unsigned char* FFree = nullptr;
   unsigned char* FEnd = nullptr;
 };
 
 // Makes the entries of words[begin, end) (entries[i] for words[i]) with their records in
 // `arena`.
-void MakeEntries(const UCollator* collator, const Words& words, std::size_t begin,
-                 std::size_t end, KeyArena& arena, SortEntry* entries) {
+void MakeEntries(const UCollator* collator, const Words& words, std::size_t begin, std::size_t end,
+                 KeyArena& arena, SortEntry* entries) {
   const std::array<UChar, 256>& unicode = UnicodeOfByte();
   std::vector<UChar> text(kShortWord);  // grows to the longest word
   for (std::size_t i = begin; i < end; ++i) {
@@ -181,17 +201,17 @@ void RunInThreads(unsigned count, const Work& work) {
   }
 }
 
-// Moves each word to its place: the word at entries[i].head goes to words[i]. Each word is
-// moved once, along the cycles of the permutation; an entry that is done gets its own place as
-// its index. Does not throw.
-void PutInOrder(Words& words, std::vector<SortEntry>& entries) {
+// Moves each word to its place: the word at order[i] goes to words[i]. Each word is moved
+// once, along the cycles of the permutation; a place that is done gets itself as its source.
+// Does not throw.
+void PutInOrder(Words& words, std::vector<std::uint32_t>& order) {
   for (std::size_t start = 0; start < words.size(); ++start) {
-    if (entries[start].head == start) continue;  // in place, or done
+    if (order[start] == start) continue;  // in place, or done
     Word held = std::move(words[start]);
     std::size_t to = start;
     for (;;) {
-      const auto from = static_cast<std::size_t>(entries[to].head);
-      entries[to].head = to;
+      const std::size_t from = order[to];
+      order[to] = static_cast<std::uint32_t>(to);
       if (from == start) {
         words[to] = std::move(held);
         break;
@@ -200,6 +220,60 @@ void PutInOrder(Words& words, std::vector<SortEntry>& entries) {
       to = from;
     }
   }
+}
+
+// The order of `words` by their sort keys: the index of the word for each place. Throws
+// std::bad_alloc.
+std::vector<std::uint32_t> SortedOrder(const UCollator* collator, const Words& words) {
+  const std::size_t count = words.size();
+  const auto threads = static_cast<unsigned>(std::clamp<std::size_t>(
+      std::min<std::size_t>(std::thread::hardware_concurrency(), count / kWordsPerThread), 1,
+      kMaxThreads));
+
+  std::vector<SortEntry> entries(count);
+  std::vector<KeyArena> arenas(threads);  // KeyArena cannot move: the vector never grows
+  // The calling thread uses the collator itself; every other thread a clone of it.
+  std::vector<std::unique_ptr<CollatorClone>> clones;
+  for (unsigned t = 1; t < threads; ++t) {
+    clones.push_back(std::make_unique<CollatorClone>(collator));
+  }
+  // Thread t makes the entries of the words [part[t], part[t + 1]).
+  std::vector<std::size_t> part(threads + 1);
+  for (unsigned t = 0; t <= threads; ++t) part[t] = count * t / threads;
+  RunInThreads(threads, [&](unsigned t) {
+    MakeEntries(t == 0 ? collator : clones[t - 1]->Get(), words, part[t], part[t + 1], arenas[t],
+                entries.data());
+  });
+
+  const auto begin = entries.begin();
+  if (threads == 1) {
+    std::sort(begin, entries.end(), KeyLess);
+  } else {
+    // Split the entries into two parts by key, all of the first before all of the second, and
+    // sort each in a thread.
+    const auto middle = begin + static_cast<std::ptrdiff_t>(count / 2);
+    std::nth_element(begin, middle, entries.end(), KeyLess);
+    RunInThreads(2, [&](unsigned t) {
+      if (t == 0) {
+        std::sort(begin, middle, KeyLess);
+      } else {
+        std::sort(middle, entries.end(), KeyLess);
+      }
+    });
+  }
+
+  // Where each place's word is, as a compact array (the entries and keys go): following the
+  // permutation's cycles is a chain of dependent reads, and reads from a small array are
+  // quicker.
+  for (SortEntry& e : entries) {
+    std::uint32_t index;
+    std::memcpy(&index, e.record, kIndexBytes);
+    e.head = index;
+  }
+  arenas.clear();
+  std::vector<std::uint32_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(entries[i].head);
+  return order;
 }
 
 }  // namespace
@@ -212,7 +286,9 @@ WordCollator::WordCollator(const std::string& locale) {
   ucol_setStrength(FCollator, UCOL_SECONDARY);
 }
 
-WordCollator::~WordCollator() { ucol_close(FCollator); }
+WordCollator::~WordCollator() {
+  ucol_close(FCollator);
+}
 
 std::string WordCollator::UserLocaleName() {
   const QLocale locale = QLocale::system().collation();
@@ -242,7 +318,9 @@ void WordCollator::AppendSortKey(std::string_view word, std::string& out) const 
     text = heapText.get();
   }
   const std::array<UChar, 256>& unicode = UnicodeOfByte();
-  for (std::size_t i = 0; i < word.size(); ++i) text[i] = unicode[static_cast<unsigned char>(word[i])];
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    text[i] = unicode[static_cast<unsigned char>(word[i])];
+  }
   const auto length = static_cast<int32_t>(word.size());
   const std::size_t start = out.size();
   // Most keys fit in a few bytes per character; grow and ask again when one does not.
@@ -272,61 +350,14 @@ void SortedWordList::Add(Words words) {
       FWords.reserve(before + words.size());
       std::move(words.begin(), words.end(), std::back_inserter(FWords));
     }
-    Sort();
+    std::vector<std::uint32_t> order = SortedOrder(FCollator->FCollator, FWords);
+    PutInOrder(FWords, order);  // does not throw
   } catch (const std::bad_alloc&) {
-    // Sort() moved no word: the words added are the tail, and dropping it leaves the list as
+    // No word was moved yet: the words added are the tail, and dropping it leaves the list as
     // it was.
     FWords.erase(FWords.begin() + static_cast<std::ptrdiff_t>(before), FWords.end());
     throw Error("Unable to insert a line");
   }
-}
-
-void SortedWordList::Sort() {
-  const std::size_t count = FWords.size();
-  const UCollator* collator = FCollator->FCollator;
-  const auto threads = static_cast<unsigned>(
-      std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(),
-                                                     count / kWordsPerThread),
-                              1, kMaxThreads));
-
-  std::vector<SortEntry> entries(count);
-  std::vector<KeyArena> arenas(threads);
-  // The calling thread uses the collator itself; every other thread a clone of it.
-  std::vector<std::unique_ptr<CollatorClone>> clones;
-  for (unsigned t = 1; t < threads; ++t) clones.push_back(std::make_unique<CollatorClone>(collator));
-  // Thread t makes the entries of the words [part[t], part[t + 1]).
-  std::vector<std::size_t> part(threads + 1);
-  for (unsigned t = 0; t <= threads; ++t) part[t] = count * t / threads;
-  RunInThreads(threads, [&](unsigned t) {
-    MakeEntries(t == 0 ? collator : clones[t - 1]->Get(), FWords, part[t], part[t + 1],
-                arenas[t], entries.data());
-  });
-
-  const auto begin = entries.begin();
-  if (threads == 1) {
-    std::sort(begin, entries.end(), KeyLess);
-  } else {
-    // Split the entries into two parts by key, all of the first before all of the second, and
-    // sort each in a thread.
-    const auto middle = begin + static_cast<std::ptrdiff_t>(count / 2);
-    std::nth_element(begin, middle, entries.end(), KeyLess);
-    RunInThreads(2, [&](unsigned t) {
-      if (t == 0) {
-        std::sort(begin, middle, KeyLess);
-      } else {
-        std::sort(middle, entries.end(), KeyLess);
-      }
-    });
-  }
-
-  // From here on nothing throws: the sort only moves words.
-  for (SortEntry& e : entries) {
-    std::uint32_t index;
-    std::memcpy(&index, e.record, kIndexBytes);
-    e.head = index;
-  }
-  arenas.clear();  // frees the keys
-  PutInOrder(FWords, entries);
 }
 
 }  // namespace tessivo

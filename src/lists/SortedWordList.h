@@ -59,9 +59,6 @@ class SortedWordList {
   std::size_t Count() const { return FWords.size(); }
 
  private:
-  // Puts FWords in collator order. Throws std::bad_alloc before it moves any word.
-  void Sort();
-
   const WordCollator* FCollator;
   Words FWords;
 };

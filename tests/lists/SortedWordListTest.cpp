@@ -147,7 +147,8 @@ TEST(SortedWordList, BigListIsInOrder) {
   std::uniform_int_distribution<std::size_t> length(0, 9);
   Words words;
   for (std::size_t i = 0; i < 250'000; ++i) {
-    Word w;
+    // A third share a long start, so that their order is decided deep inside their sort keys.
+    Word w = i % 3 == 0 ? "Precipit" : "";
     for (std::size_t n = length(engine); n > 0; --n) w.push_back(alphabet[letter(engine)]);
     words.push_back(std::move(w));
   }
