@@ -55,13 +55,13 @@ class Game {
   GameView& FView;
   RandomSource& FRandom;
 
-  Word FWord;                // the word as shown, with "_" in place of the hidden character
+  Word FWord;  // the word as shown, with "_" in place of the hidden character
   char FMissingLetter = 0;
-  int FScore = 0;            // right answers
-  int FAsked = 0;            // words shown, skipped ones and the current one included
+  int FScore = 0;  // right answers
+  int FAsked = 0;  // words shown, skipped ones and the current one included
   std::size_t FWordIndex = 0;
   std::size_t FMissingPos = 0;  // 1-based
-  int FWordCount = 0;        // non-empty words in the list when the game began
+  int FWordCount = 0;           // non-empty words in the list when the game began
   // Indexes of the non-empty words not shown yet: any list length, O(1) per word.
   std::vector<std::size_t> FUnused;
   std::size_t FListSize = 0;

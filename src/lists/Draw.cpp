@@ -15,8 +15,8 @@ namespace {
 const std::string& DrawName(const std::vector<std::string>& candidates, RandomSource& random,
                             std::initializer_list<const std::string*> taken) {
   for (;;) {
-    const std::string& name = candidates[static_cast<std::size_t>(
-        random.Random(static_cast<int>(candidates.size())))];
+    const std::string& name =
+        candidates[static_cast<std::size_t>(random.Random(static_cast<int>(candidates.size())))];
     bool isNew = true;
     for (const std::string* t : taken) isNew = isNew && name != *t;
     if (isNew) return name;
@@ -25,8 +25,9 @@ const std::string& DrawName(const std::vector<std::string>& candidates, RandomSo
 
 [[noreturn]] void ThrowTooFewLists(const std::string& folder, std::size_t found) {
   const QString message =
-      QStringLiteral("Nella cartella \"%1\" %2: per giocare servono almeno tre liste di parole "
-                     "(file .txt)")
+      QStringLiteral(
+          "Nella cartella \"%1\" %2: per giocare servono almeno tre liste di parole "
+          "(file .txt)")
           .arg(QFile::decodeName(QByteArray::fromStdString(folder)),
                found == 0   ? QStringLiteral("non c'è nessuna lista di parole")
                : found == 1 ? QStringLiteral("c'è una sola lista di parole")

@@ -18,11 +18,16 @@ namespace {
 
 std::string MessageFor(int code) {
   switch (code) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    default: return "I/O error " + std::to_string(code);
+    case 2:
+      return "File not found";
+    case 3:
+      return "Invalid filename";
+    case 4:
+      return "Too many open files";
+    case 5:
+      return "File access denied";
+    default:
+      return "I/O error " + std::to_string(code);
   }
 }
 
@@ -128,9 +133,15 @@ void ListTextReader::Feed(std::string_view bytes) {
       FLineStart = false;
     }
     switch (b) {
-      case '\n': EndLine(); break;
-      case '\r': FPendingCr = true; break;
-      case '\0': FCut = true; break;
+      case '\n':
+        EndLine();
+        break;
+      case '\r':
+        FPendingCr = true;
+        break;
+      case '\0':
+        FCut = true;
+        break;
       default:
         if (!FCut) FLine.push_back(b);
     }
@@ -162,7 +173,9 @@ FdCloser OpenListFile(const std::string& path) {
 
 }  // namespace
 
-void CheckListFile(const std::string& path) { OpenListFile(path); }
+void CheckListFile(const std::string& path) {
+  OpenListFile(path);
+}
 
 void ReadListFile(const std::string& path, Words& words) {
   const FdCloser file = OpenListFile(path);

@@ -2,8 +2,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QMouseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -11,18 +11,30 @@ namespace tessivo {
 
 namespace {
 
-// Clickable panels are buttons to a screen reader.
+// Clickable panels are buttons to a screen reader, the others plain text. Qt keeps the first
+// interface it makes for a widget, often before the panel is made clickable (setting a caption
+// while a screen reader listens already asks for it), so the role is decided when asked.
 class PanelAccessible : public QAccessibleWidget {
  public:
-  explicit PanelAccessible(Panel* panel) : QAccessibleWidget(panel, QAccessible::Button) {}
+  explicit PanelAccessible(Panel* panel) : QAccessibleWidget(panel, QAccessible::StaticText) {}
 
+  QAccessible::Role role() const override {
+    return Self()->IsClickable() ? QAccessible::Button : QAccessible::StaticText;
+  }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) return Self()->text();
     return QAccessibleWidget::text(t);
   }
-  QStringList actionNames() const override { return {pressAction()}; }
+  QStringList actionNames() const override {
+    return Self()->IsClickable() ? QStringList{pressAction()} : QStringList{};
+  }
+  // The click runs from the event loop, as a push button's does: a click that opens a modal
+  // dialog must not hold up the screen reader's call until the dialog closes.
   void doAction(const QString& action) override {
-    if (action == pressAction()) Self()->Click();
+    if (action != pressAction()) return;
+    Panel* panel = Self();
+    QMetaObject::invokeMethod(
+        panel, [panel] { panel->Click(); }, Qt::QueuedConnection);
   }
 
  private:
@@ -30,10 +42,8 @@ class PanelAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* PanelAccessibleFactory(const QString& className, QObject* object) {
-  if (className == QLatin1String("tessivo::Panel")) {
-    auto* panel = static_cast<Panel*>(object);
-    if (panel->IsClickable()) return new PanelAccessible(panel);
-  }
+  if (className == QLatin1String("tessivo::Panel"))
+    return new PanelAccessible(static_cast<Panel*>(object));
   return nullptr;
 }
 
@@ -81,7 +91,9 @@ void Panel::SetSingleBorder(bool single) {
   update();
 }
 
-void Panel::SetClickable(bool clickable) { FClickable = clickable; }
+void Panel::SetClickable(bool clickable) {
+  FClickable = clickable;
+}
 
 void Panel::UpdateMargins() {
   const int m = (FRaised ? 1 : 0) + (FSingleBorder ? 1 : 0);

@@ -36,7 +36,9 @@ void QtDesktop::ShowError(QWidget* parent, const QString& message) {
   box.exec();
 }
 
-void QtDesktop::Beep() { QApplication::beep(); }
+void QtDesktop::Beep() {
+  QApplication::beep();
+}
 
 void QtDesktop::OpenMailLink(const QString& link, QObject* context,
                              std::function<void(bool taken)> done) {
@@ -48,8 +50,8 @@ void QtDesktop::OpenMailLink(const QString& link, QObject* context,
   opener->setStandardInputFile(QProcess::nullDevice());
   opener->setProcessChannelMode(QProcess::ForwardedChannels);
   QPointer<QObject> guard(context);
-  auto report = std::make_shared<std::function<void(bool)>>(
-      [guard, done = std::move(done)](bool taken) {
+  auto report =
+      std::make_shared<std::function<void(bool)>>([guard, done = std::move(done)](bool taken) {
         if (guard) done(taken);
       });
   QObject::connect(opener, &QProcess::finished, opener,
@@ -66,6 +68,8 @@ void QtDesktop::OpenMailLink(const QString& link, QObject* context,
   opener->start();
 }
 
-QString ErrorMessage(const std::exception& error) { return QString::fromUtf8(error.what()); }
+QString ErrorMessage(const std::exception& error) {
+  return QString::fromUtf8(error.what());
+}
 
 }  // namespace tessivo

@@ -30,9 +30,13 @@ constexpr int kMargin = 6;
 constexpr QSize kClientSize(633, 445);
 constexpr int kLetters = 26;
 
-QColor TooltipBackground() { return QApplication::palette().color(QPalette::ToolTipBase); }
+QColor TooltipBackground() {
+  return QApplication::palette().color(QPalette::ToolTipBase);
+}
 
-QString Verdana() { return QStringLiteral("Verdana"); }
+QString Verdana() {
+  return QStringLiteral("Verdana");
+}
 
 Panel* MakePanel(QWidget* parent, const QString& caption, const QRect& geometry,
                  const QColor& background, const QColor& text, const QFont& font,
@@ -109,9 +113,9 @@ void TfGame::BuildWindow() {
   }
 
   const int w = kClientSize.width();
-  Panel1 = MakePanel(Client, QStringLiteral("Indovina la lettera che manca nella parola :"),
-                     {0, 0, w, 65}, TooltipBackground(), kBlack, PixelFont(Verdana(), 24, true),
-                     true);
+  Panel1 =
+      MakePanel(Client, QStringLiteral("Indovina la lettera che manca nella parola :"),
+                {0, 0, w, 65}, TooltipBackground(), kBlack, PixelFont(Verdana(), 24, true), true);
   pMot = MakePanel(Client, QStringLiteral("Parola da completare"), {0, 65, w, 96}, kYellow, kBlue,
                    PixelFont(Verdana(), 48, true), false);
   pMot->SetRaisedBevel(false);
@@ -119,8 +123,8 @@ void TfGame::BuildWindow() {
                      PixelFont(Verdana(), 17, true), kRed);
   Label3->adjustSize();
 
-  Panel2 = MakePanel(Client, {}, {0, 161, w, 89}, kMaroon, kYellow,
-                     PixelFont(Verdana(), 32, true), true);
+  Panel2 = MakePanel(Client, {}, {0, 161, w, 89}, kMaroon, kYellow, PixelFont(Verdana(), 32, true),
+                     true);
   Label2 = MakeLabel(Panel2, QStringLiteral("Risultato :"), {3, 3, 99, 20},
                      PixelFont(Verdana(), 17, true), kWhite);
   Label1 = MakeLabel(Panel2, QStringLiteral("Il tuo punteggio :"), {328, 3, 169, 20},
@@ -211,11 +215,17 @@ void TfGame::showEvent(QShowEvent* event) {
   }
 }
 
-void TfGame::FormActivate() { NewGame(); }
+void TfGame::FormActivate() {
+  NewGame();
+}
 
-void TfGame::NewGame() { FGame.NewGame(); }
+void TfGame::NewGame() {
+  FGame.NewGame();
+}
 
-void TfGame::CheckLetter(char ch) { FGame.CheckLetter(ch); }
+void TfGame::CheckLetter(char ch) {
+  FGame.CheckLetter(ch);
+}
 
 bool TfGame::eventFilter(QObject* watched, QEvent* event) {
   if (watched == windowHandle()) {
@@ -263,9 +273,13 @@ bool TfGame::FormKeyPress(QKeyEvent* event) {
   return false;
 }
 
-void TfGame::closeEvent(QCloseEvent* event) { event->accept(); }
+void TfGame::closeEvent(QCloseEvent* event) {
+  event->accept();
+}
 
-void TfGame::pQuitterClick() { close(); }
+void TfGame::pQuitterClick() {
+  close();
+}
 
 void TfGame::bToucheClick(int letter) {
   RunHandler(FDesktop, this, [&] { CheckLetter(static_cast<char>('A' + letter)); });
@@ -275,7 +289,9 @@ void TfGame::pSuivantClick() {
   RunHandler(FDesktop, this, [this] { FGame.Skip(); });
 }
 
-void TfGame::CheckBox1Click() { pSuivant->setVisible(CheckBox1->isChecked()); }
+void TfGame::CheckBox1Click() {
+  pSuivant->setVisible(CheckBox1->isChecked());
+}
 
 void TfGame::Panel5Click() {
   RunHandler(FDesktop, this, [this] {
@@ -318,13 +334,21 @@ void TfGame::ReplayHeldInput() {
   }
 }
 
-void TfGame::ShowWord(const Word& text) { pMot->setText(DecodeCp1252(text)); }
+void TfGame::ShowWord(const Word& text) {
+  pMot->setText(DecodeCp1252(text));
+}
 
-void TfGame::ShowResult(const std::string& text) { lResultat->setText(DecodeCp1252(text)); }
+void TfGame::ShowResult(const std::string& text) {
+  lResultat->setText(DecodeCp1252(text));
+}
 
-void TfGame::ShowScore(const std::string& text) { lScore->setText(DecodeCp1252(text)); }
+void TfGame::ShowScore(const std::string& text) {
+  lScore->setText(DecodeCp1252(text));
+}
 
-void TfGame::Warn() { FDesktop.Beep(); }
+void TfGame::Warn() {
+  FDesktop.Beep();
+}
 
 void TfGame::Pause() {
   FPausing = true;
@@ -335,6 +359,8 @@ void TfGame::ShowFinalMessage(const std::string& text) {
   FDesktop.ShowMessage(this, DecodeCp1252(text));
 }
 
-bool TfGame::IsEasyMode() const { return CheckBox1->isChecked(); }
+bool TfGame::IsEasyMode() const {
+  return CheckBox1->isChecked();
+}
 
 }  // namespace tessivo

@@ -14,10 +14,12 @@ constexpr int kMargin = 6;
 constexpr QSize kContentSize(281, 255);
 
 const QString kContactAddress = QStringLiteral("tessivo@example.org");
-const QString kDeveloper = QStringLiteral("la squadra di Tessivo");
-const QString kTranslator = QStringLiteral("la redazione di Tessivo");
+const QString kDeveloper = QStringLiteral("Team Tessivo");
+const QString kTranslator = QStringLiteral("Team Tessivo");
 
-QString SansSerif() { return QStringLiteral("MS Sans Serif"); }
+QString SansSerif() {
+  return QStringLiteral("MS Sans Serif");
+}
 
 Panel* MakeBox(QWidget* parent, const QRect& geometry, const QColor& background, bool bevel,
                bool singleBorder) {
@@ -101,7 +103,9 @@ void TfAbout::emailClick() {
   });
 }
 
-void TfAbout::btFermerClick() { accept(); }
+void TfAbout::btFermerClick() {
+  accept();
+}
 
 void ShowAbout(QWidget* owner, Desktop& desktop) {
   const std::unique_ptr<TfAbout> about = std::make_unique<TfAbout>(owner, desktop);

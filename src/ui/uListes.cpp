@@ -116,8 +116,7 @@ void TfListes::PlaceContent() {
   const int h = Content->height();
   Panel3->setGeometry(0, 0, w, 61);
   Panel1->setGeometry(0, h - 41, w, 41);
-  lbMOTS->setGeometry(kListLeft, kListTop, w - kListRight - kListLeft,
-                      h - kListTop - kListBottom);
+  lbMOTS->setGeometry(kListLeft, kListTop, w - kListRight - kListLeft, h - kListTop - kListBottom);
   // Three columns, each a third of the list's inner width; words run down each column.
   const int columnWidth = std::max(1, lbMOTS->viewport()->width() / kColumns);
   lbMOTS->setGridSize(QSize(columnWidth, kRowHeight));
@@ -163,10 +162,17 @@ void TfListes::PanelClick(Panel* sender) {
   FGame.lScore->clear();
   const ListDraw& draw = FGame.Draw();
   switch (sender->Tag()) {
-    case 1: FWords.SetWords(draw.lbLista1.Items()); break;
-    case 2: FWords.SetWords(draw.lbLista2.Items()); break;
-    case 3: FWords.SetWords(draw.lbLista3.Items()); break;
-    default: break;
+    case 1:
+      FWords.SetWords(draw.lbLista1.Items());
+      break;
+    case 2:
+      FWords.SetWords(draw.lbLista2.Items());
+      break;
+    case 3:
+      FWords.SetWords(draw.lbLista3.Items());
+      break;
+    default:
+      break;
   }
 }
 

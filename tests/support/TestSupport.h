@@ -46,7 +46,9 @@ class RecordingView final : public GameView {
   void ShowScore(const std::string& text) override { Log("score", text), score = text; }
   void Warn() override { Log("warn", ""), ++warnings; }
   void Pause() override { Log("pause", ""), ++pauses; }
-  void ShowFinalMessage(const std::string& text) override { Log("final", text), finals.push_back(text); }
+  void ShowFinalMessage(const std::string& text) override {
+    Log("final", text), finals.push_back(text);
+  }
   bool IsEasyMode() const override { return easyMode; }
 
   bool easyMode = true;
@@ -57,7 +59,9 @@ class RecordingView final : public GameView {
   std::vector<std::string> log;
 
  private:
-  void Log(const char* what, const std::string& text) { log.push_back(std::string(what) + ":" + text); }
+  void Log(const char* what, const std::string& text) {
+    log.push_back(std::string(what) + ":" + text);
+  }
 };
 
 // A fresh folder under the system's temporary folder, removed with the object.

@@ -1,0 +1,296 @@
+"""End-to-end scenarios: the real program under X, played with real keys and clicks.
+
+Run by run-scenario.sh as `scenarios.py <scenario>`. Each scenario begins with the program just
+shown, its first game running on list 1 of a draw among the three test lists (tests/e2e/lists,
+four words each, every word with a hole fitting one word only).
+"""
+
+import sys
+import time
+import traceback
+
+from tessivo_e2e import APP_TITLE, App, Atspi, check, extents, has_state, wait_for, \
+    x_window_name, x_windows_of
+
+CHOOSER_TITLE = "Scegli la lista di parole :"
+ABOUT_TITLE = "Informazioni sull'autore"
+FINAL_MESSAGE = "La partita è finita. Il tuo punteggio è di {}"
+LETTERS = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
+
+
+def first_game(app):
+    """The main window (focused), the list name its label shows and the first word."""
+    main = app.main()
+    app.wait_active(main)
+    shown = app.wait_pattern(main)
+    label = app.fields(main).list_label
+    check(label is not None, f"no list label; on show: {main.texts()}")
+    return main, label[: -len(" :")], shown
+
+
+def answer_right(app, main, shown, score):
+    """Types the hidden letter in small letters. During the one-second pause the whole word,
+    the result and the new score are on show together. Returns when the typing began."""
+    _, word, letter = app.lists.solve(shown)
+    started = time.monotonic()
+    app.type(letter.lower())
+    app.wait_fields(main, word=word, result=f'"{letter}" CORRETTO', score=score)
+    return started
+
+
+def answer_wrong(app, main, shown, score):
+    """Types a letter that is not in the word and waits for its result and the score."""
+    _, word, _ = app.lists.solve(shown)
+    wrong = app.lists.wrong_letter(word)
+    app.key(wrong.lower())
+    app.wait_fields(main, result=f'"{wrong}" SBAGLIATO', score=score)
+    return wrong
+
+
+def facile_box(main):
+    boxes = [n for n in main.nodes(Atspi.Role.CHECK_BOX) if n.get_name() == "Facile"]
+    check(len(boxes) == 1, f"{len(boxes)} check boxes named Facile")
+    return boxes[0]
+
+
+def startup(app):
+    # The caption is the search pattern of the list files: the program's real folder.
+    caption = x_window_name(app.x_window)
+    check(caption == app.caption(), f"window caption {caption!r}, expected {app.caption()!r}")
+    main, name, shown = first_game(app)
+    check(main.title == caption, f"accessible title {main.title!r}")
+
+    # The first game plays list 1, whose name the label shows; nothing judged yet.
+    check(name in app.lists.names, f"list label {name!r} names none of {app.lists.names}")
+    list_name, word, _ = app.lists.solve(shown)
+    check(list_name == name, f"the word {word} is from {list_name!r}, the label says {name!r}")
+    fields = app.fields(main)
+    check(fields.result is None and fields.score is None, f"result and score: {fields}")
+    for text in ("Indovina la lettera che manca nella parola :", "Risultato :",
+                 "Il tuo punteggio :",
+                 "Clicca su una lettera (o premi un tasto sulla tastiera) per completare la "
+                 "parola."):
+        check(text in main.texts(), f"{text!r} not on show; on show: {main.texts()}")
+
+    # The window: client area 633 x 445 inside a 6-pixel margin.
+    _, _, width, height = extents(main.node)
+    check((width, height) == (645, 457), f"the main window is {width} x {height}")
+
+    # The letter keyboard: A to Z in two rows of 13 buttons of 44 x 44, 48 pixels apart across
+    # and 50 down; "A" has the focus. Then the commands and easy mode, on.
+    keys = {n.get_name(): n for n in main.nodes(Atspi.Role.PUSH_BUTTON) if len(n.get_name()) == 1}
+    check(sorted(keys) == LETTERS, f"letter buttons {sorted(keys)}")
+    ax, ay, _, _ = extents(keys["A"])
+    for i, letter in enumerate(LETTERS):
+        where = extents(keys[letter])
+        expected = (ax + 48 * (i % 13), ay + 50 * (i // 13), 44, 44)
+        check(where == expected, f"button {letter} at {where}, expected {expected}")
+    check(has_state(keys["A"], Atspi.StateType.FOCUSED), "the A button has the focus at start")
+    for command in ("Seguente", "Liste", "Nuove liste", "Autore", "Esci"):
+        check(main.has_button(command), f"no {command!r} button; buttons: {main.buttons()}")
+    check(has_state(facile_box(main), Atspi.StateType.CHECKED), "Facile is checked at start")
+
+    app.screenshot(main)
+
+    # "Esci" ends the program; the harness checks that it ends by itself with status 0.
+    app.expect_quit()
+    main.press("Esci")
+
+
+def play(app):
+    main, name, first = first_game(app)
+    words = app.lists.words[name]
+    check(len(words) == 4, f"list {name} must have four words for this scenario")
+
+    # The right letter, typed: then after the pause (no sooner than a second after the key)
+    # the result is emptied and the next word comes. A key typed during the pause is judged
+    # afterwards, against that next word.
+    started = answer_right(app, main, first, "1 / 1")
+    app.type("7")
+    second = app.wait_pattern(main, other_than=first)
+    check(time.monotonic() - started >= 0.95, "the next word came before the one-second pause")
+    app.wait_fields(main, word=second, result='"7" SBAGLIATO', score="1 / 2")
+
+    # A wrong letter in easy mode: result and unchanged score, the word stays for another try.
+    answer_wrong(app, main, second, "1 / 2")
+    app.wait_fields(main, word=second)
+
+    # The right letter with a real mouse click on its button.
+    _, _, letter = app.lists.solve(second)
+    main.click(letter)
+    app.wait_fields(main, result=f'"{letter}" CORRETTO', score="2 / 2")
+    third = app.wait_pattern(main, other_than=second)
+    app.wait_fields(main, word=third, result=None, score="2 / 2")
+
+    # Easy mode off with a click on the check box: "Seguente" goes at once.
+    facile = facile_box(main)
+    app.click_at(facile)
+    wait_for("Facile unchecked and Seguente gone",
+             lambda: not has_state(facile, Atspi.StateType.CHECKED)
+             and not main.has_button("Seguente"), seen=main.buttons)
+
+    # A wrong letter with easy mode off moves on to the last word at once.
+    wrong = answer_wrong(app, main, third, "2 / 3")
+    fourth = app.wait_pattern(main, other_than=third)
+    app.wait_fields(main, word=fourth, result=f'"{wrong}" SBAGLIATO', score="2 / 3")
+    shown = sorted(app.lists.solve(w)[1] for w in (first, second, third, fourth))
+    check(shown == sorted(words), f"a game shows every word once: {shown}, list {words}")
+
+    # The last word right: after the pause, the final message under the application's title.
+    answer_right(app, main, fourth, "3 / 4")
+    box = app.wait_window(APP_TITLE)
+    check(FINAL_MESSAGE.format("3/4") in box.texts(), f"final message {box.describe()}")
+    check(APP_TITLE in x_windows_of(app.pid).values(),
+          f"no X window titled {APP_TITLE!r}: {x_windows_of(app.pid)}")
+    app.wait_active(box)
+    app.key("Return")
+    app.wait_window_gone(APP_TITLE)
+
+    # The ended game stays on screen: closing the message starts no new game.
+    app.wait_active(main)
+    last_word = app.lists.solve(fourth)[1]
+    ended = app.wait_fields(main, word=last_word, result=None, score="3 / 4")
+    check(ended.list_label == name + " :", f"the list label stays: {ended}")
+    app.screenshot(main)
+    check(app.fields(main) == ended, f"no new game after the final message: {app.fields(main)}")
+
+
+def chooser(app):
+    main, name1, shown = first_game(app)
+    answer_wrong(app, main, shown, "0 / 1")
+
+    def open_chooser():
+        main.press("Liste")
+        dialog = app.wait_window(CHOOSER_TITLE)
+        app.wait_active(dialog)
+        # Three panels, left to right lists 1, 2 and 3, named by their lists.
+        panels = sorted((n for n in dialog.nodes(Atspi.Role.PUSH_BUTTON)
+                         if n.get_name() in app.lists.names), key=lambda n: extents(n)[0])
+        names = [p.get_name() for p in panels]
+        check(sorted(names) == sorted(app.lists.names), f"list panels: {dialog.buttons()}")
+        check(names[0] == name1, f"the first panel is list 1, {name1!r}: {names}")
+        return dialog, names
+
+    def word_list(dialog):
+        lists = [n for n in dialog.nodes() if n.get_role() == Atspi.Role.LIST]
+        check(len(lists) == 1, f"one word list in the chooser, found {len(lists)}")
+        return lists[0], [lists[0].get_child_at_index(i)
+                          for i in range(lists[0].get_child_count())]
+
+    def words_on_display(dialog):
+        return [item.get_name() for item in word_list(dialog)[1]]
+
+    def wait_words(dialog, name):
+        # The words in list order (these are plain capitals: alphabetical).
+        expected = sorted(app.lists.words[name])
+        wait_for(f"the words of {name}, {expected}, in the chooser",
+                 lambda: words_on_display(dialog) == expected,
+                 seen=lambda: words_on_display(dialog))
+        # Four words run down the first of three columns, each a third of the list's inside
+        # wide (a narrower one would cut the words short), in rows of 23 pixels.
+        box, items = word_list(dialog)
+        bx, by, bw, _ = extents(box)
+        for row, item in enumerate(items):
+            x, y, w, h = extents(item)
+            check(x == bx + 1 and y == by + 1 + 23 * row and h == 23
+                  and (bw - 2) // 3 - 1 <= w <= (bw - 2) // 3,
+                  f"word {item.get_name()} at {(x, y, w, h)} in a list at {extents(box)}")
+
+    # Opening shows the active list. Picking list 3 names it in the main window's label and
+    # empties the result and score at once; "Annulla" then leaves the game as it was.
+    dialog, names = open_chooser()
+    wait_words(dialog, name1)
+    dialog.click(names[2])
+    wait_words(dialog, names[2])
+    app.wait_fields(main, word=shown, result=None, score=None, list_label=names[2] + " :")
+    dialog.press("Annulla")
+    app.wait_window_gone(CHOOSER_TITLE)
+    app.wait_active(main)
+    app.wait_fields(main, word=shown, result=None, score=None, list_label=names[2] + " :")
+
+    # Opened again, it shows the active list, still list 1. Picking list 2 and confirming
+    # makes it the active list and starts a new game on it.
+    dialog, names = open_chooser()
+    wait_words(dialog, name1)
+    dialog.click(names[1])
+    wait_words(dialog, names[1])
+    app.wait_fields(main, list_label=names[1] + " :")
+    app.screenshot(dialog)
+    dialog.press("Conferma")
+    app.wait_window_gone(CHOOSER_TITLE)
+    app.wait_active(main)
+
+    def word_of_list_2():
+        now = app.fields(main)
+        if now.word and "_" in now.word and app.lists.solve(now.word)[0] == names[1]:
+            return now
+        return None
+    now = wait_for(f"a word of {names[1]}", word_of_list_2, seen=lambda: app.fields(main))
+    check(now.list_label == names[1] + " :" and now.result is None and now.score is None,
+          f"after Conferma: {now}")
+    # A new game: the score counts from one word again.
+    answer_right(app, main, now.word, "1 / 1")
+
+
+def about(app):
+    main, _, first = first_game(app)
+    # A game under way: the first word right, the second wrong.
+    answer_right(app, main, first, "1 / 1")
+    current = app.wait_pattern(main, other_than=first)
+    wrong = answer_wrong(app, main, current, "1 / 2")
+
+    main.press("Autore")
+    dialog = app.wait_window(ABOUT_TITLE)
+    check(ABOUT_TITLE in x_windows_of(app.pid).values(),
+          f"no X window titled {ABOUT_TITLE!r}: {x_windows_of(app.pid)}")
+    texts = dialog.texts()
+    for text in ("Tessivo", "Versione 1.0"):
+        check(text in texts, f"{text!r} not in the About box: {dialog.describe()}")
+    for start in ("Sviluppato da ", "Adattato e tradotto da "):
+        check(any(t.startswith(start) and len(t) > len(start) for t in texts),
+              f"no credit line {start!r}...: {dialog.describe()}")
+    check(any("@" in b for b in dialog.buttons()), f"no contact address: {dialog.describe()}")
+    x, y, w, h = extents(dialog.node)
+    check(abs(x + w / 2 - 512) <= 30 and abs(y + h / 2 - 384) <= 30,
+          f"the About box is centred on the 1024 x 768 screen: {(x, y, w, h)}")
+    app.wait_active(dialog)
+    app.screenshot(dialog)
+
+    # Esc does not close it, and a letter typed meanwhile does not reach the game.
+    app.key("Escape")
+    app.type(app.lists.solve(current)[2].lower())
+    time.sleep(0.3)
+    check(app.window(ABOUT_TITLE) is not None, "Esc closed the About box")
+
+    dialog.click("Chiudi")
+    app.wait_window_gone(ABOUT_TITLE)
+    app.wait_active(main)
+    # The game goes on where it was: the same word, result and score, and the next right
+    # answer counts on.
+    app.wait_fields(main, word=current, result=f'"{wrong}" SBAGLIATO', score="1 / 2")
+    answer_right(app, main, current, "2 / 2")
+
+
+SCENARIOS = {f.__name__: f for f in (startup, play, chooser, about)}
+
+
+def main():
+    if len(sys.argv) != 2 or sys.argv[1] not in SCENARIOS:
+        print(f"usage: scenarios.py {{{'|'.join(SCENARIOS)}}}", file=sys.stderr)
+        return 2
+    app = App()
+    try:
+        SCENARIOS[sys.argv[1]](app)
+    except Exception as error:  # noqa: BLE001 - every failure is reported the same way
+        print(f"FAILED: {error}", file=sys.stderr)
+        traceback.print_exc()
+        try:
+            print(f"windows: {[w.describe() for w in app.windows()]}", file=sys.stderr)
+        except Exception:  # noqa: BLE001 - the program may be gone; the failure says enough
+            pass
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,371 @@
+"""Drives the running program as a player would and reads what the player sees.
+
+Input is real X input (xdotool: keys to the focused window, mouse moves and clicks); what is on
+screen is read through the accessibility bus (AT-SPI): labels expose their text as their name,
+clickable panels and push buttons are buttons named by their caption with a "Press" action.
+Every wait polls with a bound and fails with what was last seen.
+"""
+
+import collections
+import os
+import re
+import subprocess
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+WAIT_S = 10.0  # bound of every wait for the program to show something
+POLL_S = 0.05
+
+APP_TITLE = "Tessivo 1.0"
+RESULT_RE = re.compile(r'^"(.)" (CORRETTO|SBAGLIATO)$')
+SCORE_RE = re.compile(r"^(\d+) / (\d+)$")
+
+
+Fields = collections.namedtuple("Fields", "word result score list_label")
+
+
+class Failure(AssertionError):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# ---------------------------------------------------------------------------------------------
+# The three test lists, as the program reads them.
+
+
+class Lists:
+    """The known lists of the test list folder: name -> words, in file order."""
+
+    def __init__(self, folder):
+        self.words = {}
+        for entry in sorted(os.listdir(folder)):
+            if entry.endswith(".txt"):
+                with open(os.path.join(folder, entry), encoding="ascii") as f:
+                    self.words[entry[: -len(".txt")]] = f.read().split()
+        check(len(self.words) == 3, f"expected three test lists in {folder}")
+        # Every word with one letter hidden must point to one word of one list only, or the
+        # right answer and the list on show could not be told.
+        words = self.all_words()
+        check(len(set(words)) == len(words), f"a test word is in two lists: {words}")
+        seen = {}
+        for word in words:
+            check(word.isupper() and word.isalpha(), f"test word {word!r} is not A-Z")
+            for i in range(len(word)):
+                pattern = word[:i] + "_" + word[i + 1 :]
+                other = seen.setdefault(pattern, word)
+                check(other == word, f"test words {word} and {other} share the pattern {pattern}")
+
+    @property
+    def names(self):
+        return list(self.words)
+
+    def all_words(self):
+        return [w for words in self.words.values() for w in words]
+
+    def solve(self, shown):
+        """The (list name, word, hidden letter) of a word shown with one "_"."""
+        check(shown.count("_") == 1, f"the word shown, {shown!r}, has not exactly one '_'")
+        i = shown.index("_")
+        fits = [(name, w, w[i]) for name, words in self.words.items() for w in words
+                if len(w) == len(shown) and w[:i] == shown[:i] and w[i + 1 :] == shown[i + 1 :]]
+        check(len(fits) == 1, f"the word shown, {shown!r}, fits {len(fits)} test words: {fits}")
+        return fits[0]
+
+    def is_word_or_pattern(self, text):
+        if text.count("_") > 1:
+            return False
+        return any(len(text) == len(w) and all(t in (c, "_") for t, c in zip(text, w))
+                   for w in self.all_words())
+
+    @staticmethod
+    def wrong_letter(word):
+        """A letter that is not in the word at all."""
+        return next(c for c in "QXZKJWYH" if c not in word)
+
+
+# ---------------------------------------------------------------------------------------------
+# X input and windows.
+
+
+def xdotool(*args):
+    result = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True,
+                            timeout=WAIT_S)
+    check(result.returncode == 0, f"xdotool {' '.join(map(str, args))} failed: {result.stderr}")
+    return result.stdout.strip()
+
+
+def x_window_name(window):
+    return xdotool("getwindowname", window)
+
+
+def x_windows_of(pid):
+    """The visible top-level X windows of a process, id -> title."""
+    result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                            capture_output=True, text=True, timeout=WAIT_S)
+    windows = {}
+    for line in result.stdout.split():
+        name = subprocess.run(["xdotool", "getwindowname", line], capture_output=True,
+                              text=True, timeout=WAIT_S)
+        if name.returncode == 0:
+            windows[int(line)] = name.stdout.rstrip("\n")
+    return windows
+
+
+def wait_for(what, probe, timeout=WAIT_S, seen=None):
+    """Polls probe() until it returns a true value, which is returned. After timeout seconds it
+    fails, saying what it waited for and, from seen(), what was on show instead."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        try:
+            value = probe()
+            if value:
+                return value
+        except (Failure, GLib.Error) as error:
+            last = error
+        if time.monotonic() > deadline:
+            message = f"waited {timeout:.0f} s for {what}"
+            if seen is not None:
+                try:
+                    message += f"; on show: {seen()}"
+                except Exception as error:  # the program may be gone
+                    message += f"; nothing to read ({error})"
+            raise Failure(message + (f" ({last})" if last else ""))
+        time.sleep(POLL_S)
+
+
+# ---------------------------------------------------------------------------------------------
+# The program on the accessibility bus.
+
+
+def walk(node):
+    """The node and all its descendants, depth first."""
+    yield node
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def showing(node):
+    states = node.get_state_set()
+    return states.contains(Atspi.StateType.SHOWING) and states.contains(Atspi.StateType.VISIBLE)
+
+
+def has_state(node, state):
+    return node.get_state_set().contains(state)
+
+
+def centre(node):
+    r = node.get_extents(Atspi.CoordType.SCREEN)
+    return r.x + r.width // 2, r.y + r.height // 2
+
+
+def extents(node):
+    r = node.get_extents(Atspi.CoordType.SCREEN)
+    return r.x, r.y, r.width, r.height
+
+
+class Window:
+    """One top-level window of the program as AT-SPI shows it."""
+
+    def __init__(self, app, node):
+        self.app = app
+        self.node = node
+        self._labels = None
+
+    @property
+    def title(self):
+        return self.node.get_name()
+
+    def nodes(self, role=None):
+        return [n for n in walk(self.node) if showing(n) and (role is None or n.get_role() == role)]
+
+    def texts(self):
+        """The texts of the labels on show, in the order of the tree. The labels are looked up
+        once (a window's labels stay; their texts change), so that reading them is quick."""
+        if self._labels is None:
+            self._labels = [n for n in walk(self.node) if n.get_role() == Atspi.Role.LABEL]
+        return [n.get_name() for n in self._labels if showing(n)]
+
+    def label(self, predicate, texts=None):
+        """The one text among the labels on show that satisfies predicate, or None."""
+        found = [t for t in (self.texts() if texts is None else texts) if predicate(t)]
+        check(len(found) <= 1, f"several labels fit: {found}")
+        return found[0] if found else None
+
+    def button(self, name):
+        found = [n for n in self.nodes(Atspi.Role.PUSH_BUTTON) if n.get_name() == name]
+        check(len(found) == 1, f"{len(found)} buttons named {name!r} on show in {self.title!r}")
+        return found[0]
+
+    def buttons(self):
+        return [n.get_name() for n in self.nodes(Atspi.Role.PUSH_BUTTON)]
+
+    def has_button(self, name):
+        return name in self.buttons()
+
+    def press(self, name):
+        """Presses a button through its accessible "Press" action."""
+        node = self.button(name)
+        actions = [node.get_action_name(i) for i in range(node.get_n_actions())]
+        check("Press" in actions, f"button {name!r} has no Press action, only {actions}")
+        try:
+            done = node.do_action(actions.index("Press"))
+        except GLib.Error as error:
+            raise Failure(f"pressing {name!r} got no answer (the press must return at once, "
+                          f"even when it opens a modal window): {error}") from error
+        check(done, f"pressing {name!r} failed")
+
+    def click(self, name):
+        """Clicks a button with the real mouse, at its centre."""
+        self.app.click_at(self.button(name))
+
+    def x_id(self):
+        """The window's X id, found by its title among the program's windows."""
+        ids = [i for i, t in x_windows_of(self.app.pid).items() if t == self.title]
+        check(len(ids) == 1, f"{len(ids)} X windows titled {self.title!r}")
+        return ids[0]
+
+    def describe(self):
+        return f"{self.title!r}: labels {self.texts()}, buttons {self.buttons()}"
+
+
+class App:
+    """The running program: its windows on the accessibility bus and its X input."""
+
+    def __init__(self):
+        self.pid = int(os.environ["TESSIVO_PID"])
+        self.x_window = int(os.environ["TESSIVO_WINDOW"])
+        self.folder = os.environ["TESSIVO_FOLDER"]
+        self.artifacts = os.environ["E2E_ARTIFACTS"]
+        self.scenario = os.environ["E2E_SCENARIO"]
+        self.work = os.environ["E2E_WORK"]
+        self.lists = Lists(os.environ["E2E_LISTS"])
+        self.node = wait_for("the program on the accessibility bus", self._find)
+        # Read everything afresh from the program: no event loop runs here to keep a cache up
+        # to date.
+        self.node.set_cache_mask(Atspi.Cache.NONE)
+
+    def _find(self):
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and app.get_process_id() == self.pid:
+                return app if app.get_child_count() > 0 else None
+        return None
+
+    # Windows ----------------------------------------------------------------------------------
+
+    def windows(self):
+        wins = []
+        for i in range(self.node.get_child_count()):
+            child = self.node.get_child_at_index(i)
+            if child is not None and showing(child):
+                wins.append(Window(self, child))
+        return wins
+
+    def window(self, title):
+        found = [w for w in self.windows() if w.title == title]
+        return found[0] if len(found) == 1 else None
+
+    def wait_window(self, title, timeout=WAIT_S):
+        return wait_for(f"a window titled {title!r}", lambda: self.window(title), timeout,
+                        seen=self.titles)
+
+    def wait_window_gone(self, title, timeout=WAIT_S):
+        wait_for(f"the window {title!r} to close", lambda: self.window(title) is None, timeout,
+                 seen=self.titles)
+
+    def titles(self):
+        try:
+            return [w.title for w in self.windows()]
+        except GLib.Error as error:
+            return str(error)
+
+    def main(self):
+        """The main window: the program's window whose title is the list search pattern."""
+        return self.wait_window(self.caption())
+
+    def caption(self):
+        return os.path.join(os.path.realpath(self.folder), "tutte_le_liste") + "/*.txt"
+
+    def wait_active(self, window, timeout=WAIT_S):
+        """Waits until the window has the keyboard focus, so that keys typed reach it."""
+        wait_for(f"{window.title!r} to be the active window",
+                 lambda: has_state(window.node, Atspi.StateType.ACTIVE), timeout)
+
+    # The main window's fields ------------------------------------------------------------------
+
+    def fields(self, main):
+        """What the main window shows, read at one go: the word (with its hole, or whole during
+        the pause and at the end), the result, the score and the list label (None: empty)."""
+        texts = main.texts()
+        return Fields(
+            word=main.label(self.lists.is_word_or_pattern, texts),
+            result=main.label(lambda t: RESULT_RE.match(t) is not None, texts),
+            score=main.label(lambda t: SCORE_RE.match(t) is not None, texts),
+            list_label=main.label(lambda t: t in [n + " :" for n in self.lists.names], texts))
+
+    def word(self, main):
+        return self.fields(main).word
+
+    def wait_fields(self, main, timeout=WAIT_S, **expected):
+        """Waits until the main window shows these fields (word=, result=, score=, list_label=;
+        None: empty) at one time, and returns all the fields then."""
+        def probe():
+            now = self.fields(main)
+            return now if all(getattr(now, k) == v for k, v in expected.items()) else None
+        return wait_for(f"the main window to show {expected}", probe, timeout,
+                        seen=lambda: self.fields(main))
+
+    def wait_pattern(self, main, other_than=None):
+        """Waits for a word with its hole (another one than other_than) and returns it."""
+        def probe():
+            shown = self.word(main)
+            return shown if shown and "_" in shown and shown != other_than else None
+        return wait_for(f"a word with a hole (not {other_than!r})", probe,
+                        seen=lambda: self.fields(main))
+
+    # Input -------------------------------------------------------------------------------------
+
+    def key(self, *keys):
+        xdotool("key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        xdotool("type", "--clearmodifiers", "--delay", 30, text)
+
+    def click_at(self, node):
+        x, y = centre(node)
+        xdotool("mousemove", "--sync", x, y)
+        xdotool("click", 1)
+
+    # Artefacts ---------------------------------------------------------------------------------
+
+    def screenshot(self, window):
+        """Saves a picture of the window as <artifacts>/<scenario>.png, once it is painted (a
+        window just mapped is black until the program paints it)."""
+        path = os.path.join(self.artifacts, f"{self.scenario}.png")
+        x_id = window.x_id()
+
+        def painted():
+            subprocess.run(["import", "-window", str(x_id), path], check=True, timeout=30,
+                           capture_output=True)
+            black = subprocess.run(["convert", path, "-fill", "white", "+opaque", "black",
+                                    "-format", "%[fx:1-mean]", "info:"], check=True,
+                                   timeout=30, capture_output=True, text=True).stdout
+            return float(black) < 0.1
+        wait_for(f"{window.title!r} to be painted for the screenshot", painted)
+        print(f"screenshot: {path}")
+
+    def expect_quit(self):
+        """Tells the harness that the program is meant to end by itself now."""
+        open(os.path.join(self.work, "quit-expected"), "w").close()
