@@ -21,7 +21,7 @@ namespace tessivo {
 
 namespace {
 
-// Words longer than this are decoded into a heap buffer instead of the stack one.
+// The room a key maker first keeps for a decoded word; it grows to the longest word.
 constexpr std::size_t kShortWord = 256;
 
 // Sorting a big list: every word gets its ICU sort key once (sort keys compare as plain bytes
@@ -141,7 +141,7 @@ class KeyArena {
 void MakeEntries(const UCollator* collator, const Words& words, std::size_t begin, std::size_t end,
                  KeyArena& arena, SortEntry* entries) {
   const std::array<UChar, 256>& unicode = UnicodeOfByte();
-  std::vector<UChar> text(kShortWord);  // grows to the longest word
+  std::vector<UChar> text(kShortWord);
   for (std::size_t i = begin; i < end; ++i) {
     const Word& word = words[i];
     if (word.size() > static_cast<std::size_t>(INT32_MAX)) throw std::bad_alloc();
@@ -307,36 +307,6 @@ int WordCollator::Compare(std::string_view a, std::string_view b) const {
   return ucol_strcoll(FCollator, reinterpret_cast<const UChar*>(ua.utf16()),
                       static_cast<int32_t>(ua.size()), reinterpret_cast<const UChar*>(ub.utf16()),
                       static_cast<int32_t>(ub.size()));
-}
-
-void WordCollator::AppendSortKey(std::string_view word, std::string& out) const {
-  UChar stackText[kShortWord];
-  std::unique_ptr<UChar[]> heapText;
-  UChar* text = stackText;
-  if (word.size() > kShortWord) {
-    heapText.reset(new UChar[word.size()]);
-    text = heapText.get();
-  }
-  const std::array<UChar, 256>& unicode = UnicodeOfByte();
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    text[i] = unicode[static_cast<unsigned char>(word[i])];
-  }
-  const auto length = static_cast<int32_t>(word.size());
-  const std::size_t start = out.size();
-  // Most keys fit in a few bytes per character; grow and ask again when one does not.
-  std::size_t room = word.size() * 2 + 16;
-  for (;;) {
-    out.resize(start + room);
-    const int32_t needed =
-        ucol_getSortKey(FCollator, text, length, reinterpret_cast<uint8_t*>(&out[start]),
-                        static_cast<int32_t>(room));
-    if (needed <= 0) throw Error("No sort key for a word");
-    if (static_cast<std::size_t>(needed) <= room) {
-      out.resize(start + static_cast<std::size_t>(needed));
-      return;
-    }
-    room = static_cast<std::size_t>(needed);
-  }
 }
 
 void SortedWordList::Add(Words words) {

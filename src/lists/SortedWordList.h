@@ -28,10 +28,6 @@ class WordCollator {
   // <0, 0 or >0 as `a` sorts before, with or after `b`.
   int Compare(std::string_view a, std::string_view b) const;
 
-  // Appends the sort key of `word` to `out`, with its terminating NUL: two keys compare with
-  // strcmp as Compare compares their words.
-  void AppendSortKey(std::string_view word, std::string& out) const;
-
  private:
   friend class SortedWordList;  // sorts with the ICU collator itself
 
