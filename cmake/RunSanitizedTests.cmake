@@ -1,5 +1,5 @@
 # Configures, builds and runs the unit and widget tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Run with -DSOURCE_DIR=... -DBINARY_DIR=... -P.
+# UndefinedBehaviorSanitizer. Run with -DSOURCE_DIR=... -DBINARY_DIR=... -DGENERATOR=... -P.
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
 function(run)
   execute_process(COMMAND ${ARGV} RESULT_VARIABLE rc)
@@ -7,7 +7,7 @@ function(run)
     message(FATAL_ERROR "failed (${rc}): ${ARGV}")
   endif()
 endfunction()
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BINARY_DIR} -DCMAKE_BUILD_TYPE=Debug
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BINARY_DIR} -G ${GENERATOR} -DCMAKE_BUILD_TYPE=Debug
     -DTESSIVO_SANITIZE=ON -DTESSIVO_E2E=OFF -DTESSIVO_SANITIZER_TEST=OFF -DTESSIVO_BENCH=OFF)
 run(${CMAKE_COMMAND} --build ${BINARY_DIR} --parallel ${cores})
 set(ENV{ASAN_OPTIONS} "detect_leaks=1:abort_on_error=1")
