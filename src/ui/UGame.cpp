@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -271,10 +270,6 @@ bool TfGame::FormKeyPress(QKeyEvent* event) {
   // without a place in code page 1252 is judged as "?".
   for (const char32_t ch : event->text().toUcs4()) CheckLetter(UnicodeToCp1252(ch, '?'));
   return false;
-}
-
-void TfGame::closeEvent(QCloseEvent* event) {
-  event->accept();
 }
 
 void TfGame::pQuitterClick() {

@@ -98,7 +98,6 @@ class TfGame : public QWidget, private GameView {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildWindow();
