@@ -2,10 +2,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 
 namespace tessivo {
 
@@ -130,6 +132,31 @@ void Panel::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !FPressed) return;
   FPressed = false;
   if (rect().contains(event->position().toPoint())) Q_EMIT clicked();
+}
+
+QColor TooltipBackground() {
+  return QApplication::palette().color(QPalette::ToolTipBase);
+}
+
+Panel* MakePanel(QWidget* parent, const QString& caption, const QRect& geometry,
+                 const QColor& background, const QColor& text, const QFont& font,
+                 bool singleBorder) {
+  auto* panel = new Panel(parent);
+  panel->setText(caption);
+  panel->setGeometry(geometry);
+  panel->SetColours(background, text);
+  panel->setFont(font);
+  panel->SetSingleBorder(singleBorder);
+  return panel;
+}
+
+void CentreOnScreen(QWidget* window) {
+  const QScreen* screen = window->screen();
+  if (!screen) return;
+  window->winId();  // the frame around the window is known once its native window exists
+  QRect frame = window->frameGeometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  window->move(frame.topLeft());
 }
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry, const QFont& font,

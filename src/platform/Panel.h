@@ -49,9 +49,28 @@ class Panel : public QLabel {
   int FTag = 0;
 };
 
+// The colours the windows are painted in.
+inline const QColor kYellow(255, 255, 0);
+inline const QColor kMaroon(128, 0, 0);
+inline const QColor kBlue(0, 0, 255);
+inline const QColor kRed(255, 0, 0);
+inline const QColor kPurple(128, 0, 128);
+inline const QColor kWhite(255, 255, 255);
+inline const QColor kBlack(0, 0, 0);
+// The system's tooltip background, behind the windows' captions and credits.
+QColor TooltipBackground();
+
+// A panel with its caption, place, colours and font; a single border adds the sunken edge.
+Panel* MakePanel(QWidget* parent, const QString& caption, const QRect& geometry,
+                 const QColor& background, const QColor& text, const QFont& font,
+                 bool singleBorder);
+
 // A label with a fixed box and a transparent background, like the captions on the panels.
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry, const QFont& font,
                   const QColor& colour);
+
+// Moves a top-level window, frame included, to the middle of its screen.
+void CentreOnScreen(QWidget* window);
 
 // A font by face and character height in pixels.
 QFont PixelFont(const QString& family, int pixels, bool bold, bool underline = false);

@@ -18,35 +18,12 @@ namespace tessivo {
 
 namespace {
 
-const QColor kYellow(255, 255, 0);
-const QColor kMaroon(128, 0, 0);
-const QColor kBlue(0, 0, 255);
-const QColor kRed(255, 0, 0);
-const QColor kWhite(255, 255, 255);
-const QColor kBlack(0, 0, 0);
-
 constexpr int kMargin = 6;
 constexpr QSize kClientSize(633, 445);
 constexpr int kLetters = 26;
 
-QColor TooltipBackground() {
-  return QApplication::palette().color(QPalette::ToolTipBase);
-}
-
 QString Verdana() {
   return QStringLiteral("Verdana");
-}
-
-Panel* MakePanel(QWidget* parent, const QString& caption, const QRect& geometry,
-                 const QColor& background, const QColor& text, const QFont& font,
-                 bool singleBorder) {
-  auto* panel = new Panel(parent);
-  panel->setText(caption);
-  panel->setGeometry(geometry);
-  panel->SetColours(background, text);
-  panel->setFont(font);
-  panel->SetSingleBorder(singleBorder);
-  return panel;
 }
 
 // The input the player gives the window; held back during the pause.

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QScreen>
 
 #include "core/Random.h"
 #include "platform/Platform.h"
@@ -24,11 +23,7 @@ int main(int argc, char* argv[]) {
   tessivo::TfListes fListes(fGame);
   fGame.SetListChooser(&fListes);
 
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect frame = fGame.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    fGame.move(frame.topLeft());
-  }
+  tessivo::CentreOnScreen(&fGame);
   fGame.show();
   return app.exec();
 }

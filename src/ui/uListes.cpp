@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 
 #include "lists/Cp1252.h"
@@ -53,20 +52,11 @@ TfListes::TfListes(TfGame& game) : PlainDialog(&game), FGame(game) {
   resize(kContentSize + QSize(2 * kMargin, 2 * kMargin));
 
   Content = new QWidget(this);
-  const QColor yellow(255, 255, 0);
-  const QColor maroon(128, 0, 0);
-  const QColor blue(0, 0, 255);
 
-  Panel3 = new Panel(Content);
-  Panel3->SetColours(maroon, palette().color(QPalette::WindowText));
-  Panel3->SetSingleBorder(true);
+  Panel3 = MakePanel(Content, {}, {}, kMaroon, palette().color(QPalette::WindowText), font(), true);
   auto listPanel = [&](int tag, int left) {
-    auto* panel = new Panel(Panel3);
-    panel->setText(QStringLiteral("Lista %1").arg(tag));
-    panel->setGeometry(left, 6, 224, 45);
-    panel->SetColours(yellow, blue);
-    panel->setFont(PixelFont(QStringLiteral("Verdana"), 13, true));
-    panel->SetSingleBorder(true);
+    Panel* panel = MakePanel(Panel3, QStringLiteral("Lista %1").arg(tag), {left, 6, 224, 45},
+                             kYellow, kBlue, PixelFont(QStringLiteral("Verdana"), 13, true), true);
     panel->SetClickable(true);
     panel->SetTag(tag);
     connect(panel, &Panel::clicked, this, [this, panel] { PanelClick(panel); });
@@ -90,8 +80,8 @@ TfListes::TfListes(TfGame& game) : PlainDialog(&game), FGame(game) {
   lbMOTS->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   lbMOTS->setAccessibleName(QStringLiteral("Parole"));
 
-  Panel1 = new Panel(Content);
-  Panel1->SetColours(yellow, palette().color(QPalette::WindowText));
+  Panel1 =
+      MakePanel(Content, {}, {}, kYellow, palette().color(QPalette::WindowText), font(), false);
   Button1 = new QPushButton(QStringLiteral("Conferma"), Panel1);
   Button1->setGeometry(328, 6, 139, 28);
   Button2 = new QPushButton(QStringLiteral("Annulla"), Panel1);
@@ -131,11 +121,7 @@ void TfListes::showEvent(QShowEvent* event) {
   if (!FShownBefore) {
     // Centred on the screen the first time; afterwards it keeps its place and size.
     FShownBefore = true;
-    if (QScreen* screen = FGame.screen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(screen->availableGeometry().center());
-      move(frame.topLeft());
-    }
+    CentreOnScreen(this);
   }
   PlainDialog::showEvent(event);
   // The list's inner width, which sets the column width, is only known once it is shown.
