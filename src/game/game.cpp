@@ -33,7 +33,7 @@ void Game::newGame(WordsSnapshot words) {
   }
   m_wordCount = static_cast<int>(m_unused.size());
   if (m_wordCount == 0) {
-    m_phase = Phase::NoWord;
+    stop();
     return;
   }
   nextWord();
@@ -41,6 +41,8 @@ void Game::newGame(WordsSnapshot words) {
 
 void Game::stop() {
   m_phase = Phase::NoWord;
+  m_shownWord.clear();
+  m_view.showNoWord();
 }
 
 void Game::nextWord() {

@@ -23,10 +23,12 @@ class Game {
  public:
   Game(GameView& view, RandomSource& random);
 
-  // Starts a game on `words`; the result and score fields keep their texts.
+  // Starts a game on `words`; the result and score fields keep their texts. When `words` holds
+  // no word to show, there is no game: the view shows that no word is waiting.
   void newGame(WordsSnapshot words);
 
-  // Ends the game under way without a word: nothing is judged or skipped until the next game.
+  // Ends the game under way without a word (its list is gone): the view shows that no word is
+  // waiting, and nothing is judged or skipped until the next game.
   void stop();
 
   // Easy mode: a wrong answer leaves the word on screen for another try.

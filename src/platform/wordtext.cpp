@@ -13,6 +13,11 @@ QString decodeCp1252(std::string_view bytes) {
   return text;
 }
 
+QString shownText(std::string_view bytes) {
+  if (bytes.size() <= kShownCharacters) return decodeCp1252(bytes);
+  return decodeCp1252(bytes.substr(0, kShownCharacters)) + QChar(0x2026);
+}
+
 QString fileNameText(const std::string& bytes) {
   return QFile::decodeName(QByteArray::fromStdString(bytes));
 }

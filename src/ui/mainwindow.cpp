@@ -26,6 +26,7 @@ namespace {
 constexpr int kMargin = 6;
 constexpr QSize kClientSize(633, 445);
 constexpr int kLetterCount = 26;
+const QString kNoWordText = QStringLiteral("Parola da completare");
 
 // The input the player gives the window; held back during the pause.
 bool isPlayerInput(const QEvent* event) {
@@ -92,8 +93,8 @@ void MainWindow::buildWindow() {
                 {0, 0, w, 65}, tooltipBackground(), kBlack, pixelFont(kVerdana, 24, true), true);
   m_prompt->setObjectName(QStringLiteral("prompt"));
 
-  m_wordPanel = makePanel(m_client, QStringLiteral("Parola da completare"), {0, 65, w, 96}, kYellow,
-                          kBlue, pixelFont(kVerdana, 48, true), false);
+  m_wordPanel = makePanel(m_client, kNoWordText, {0, 65, w, 96}, kYellow, kBlue,
+                          pixelFont(kVerdana, 48, true), false);
   m_wordPanel->setObjectName(QStringLiteral("wordPanel"));
   m_wordPanel->setEdge({.raised = false, .singleBorder = false});
   m_listLabel = makeLabel(m_wordPanel, QStringLiteral("Lista :"), {11, 3, 59, 20},
@@ -361,7 +362,13 @@ void MainWindow::replayHeldInput() {
 }
 
 void MainWindow::showWord(const Word& text) {
-  m_wordPanel->setText(decodeCp1252(text));
+  m_wordPanel->setText(shownText(text));
+}
+
+void MainWindow::showNoWord() {
+  m_wordPanel->setText(kNoWordText);
+  m_result->clear();
+  m_score->clear();
 }
 
 void MainWindow::showResult(const std::string& text) {

@@ -87,6 +87,7 @@ class MainWindow : public QWidget, private GameView {
 
   // GameView
   void showWord(const Word& text) override;
+  void showNoWord() override;
   void showResult(const std::string& text) override;
   void showScore(const std::string& text) override;
   void warn() override;

@@ -16,7 +16,7 @@ int WordListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant WordListModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
-  return decodeCp1252(m_words[static_cast<std::size_t>(index.row())]);
+  return shownText(m_words[static_cast<std::size_t>(index.row())]);
 }
 
 }  // namespace tessivo

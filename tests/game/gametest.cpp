@@ -504,9 +504,9 @@ TEST(GamePause, IgnoresInputUntilEndPause) {
   EXPECT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);
 }
 
-// A list with no word: nothing shown, nothing judged, no final message, whether it is the first
-// game or follows one.
-TEST(GameNoWords, ShowsNothingAndIgnoresInput) {
+// A list with no word: the view shows that no word waits; nothing is judged, no final message,
+// whether it is the first game or follows one.
+TEST(GameNoWords, ShowsThatNoWordWaitsAndIgnoresInput) {
   for (const Words& blank : {Words{}, Words{"", "", ""}}) {
     for (const bool afterGame : {false, true}) {
       SCOPED_TRACE(std::to_string(blank.size()) + " lines" + (afterGame ? ", after a game" : ""));
@@ -516,8 +516,11 @@ TEST(GameNoWords, ShowsNothingAndIgnoresInput) {
         ASSERT_EQ(s.game.judge('#'), Verdict::Wrong);
       }
       s.list = blank;
-      const std::vector<std::string> log = s.view.log;
+      std::vector<std::string> log = s.view.log;
       EXPECT_NO_THROW(s.start());
+      // The previous word, result and score go: the view shows that no word is waiting.
+      log.push_back("noword:");
+      EXPECT_EQ(s.view.log, log);
       for (const char ch : {'C', 'A', 'S', '#', ' ', '\0'}) {
         EXPECT_EQ(s.game.judge(ch), Verdict::Ignored);
       }
@@ -542,6 +545,7 @@ TEST(GameStop, IgnoresInputUntilNewGame) {
     }
     const char hidden = duringPause ? '\0' : hiddenOf(s);
     s.game.stop();
+    EXPECT_EQ(s.view.log.back(), "noword:");
 
     const std::vector<std::string> log = s.view.log;
     s.game.endPause();

@@ -44,6 +44,7 @@ class ScriptedRandom final : public RandomSource {
 class RecordingView final : public GameView {
  public:
   void showWord(const Word& text) override { record("word", text), word = text; }
+  void showNoWord() override { record("noword", ""), word.clear(), result.clear(), score.clear(); }
   void showResult(const std::string& text) override { record("result", text), result = text; }
   void showScore(const std::string& text) override { record("score", text), score = text; }
   void warn() override { record("warn", ""), ++warnings; }
