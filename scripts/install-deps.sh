@@ -8,7 +8,8 @@ set -euo pipefail
 build=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
        qt6-qpa-plugins fonts-dejavu-core fonts-liberation xdg-utils)
 test=(libgtest-dev xvfb xauth xdotool openbox x11-utils dbus dbus-x11 at-spi2-core
-      gir1.2-atspi-2.0 python3 python3-gi imagemagick locales time git libxcb1-dev clang-format)
+      gir1.2-atspi-2.0 python3 python3-gi imagemagick locales time git libxcb1-dev clang-format
+      clang libclang-rt-14-dev)
 
 want=("${build[@]}")
 [ "${1:-run}" = test ] && want+=("${test[@]}")

@@ -218,9 +218,14 @@ void putInOrder(Words& words, std::vector<std::uint32_t>& order) {
 // std::bad_alloc.
 std::vector<std::uint32_t> sortedOrder(const UCollator* collator, const Words& words) {
   const std::size_t count = words.size();
-  const auto threads = static_cast<unsigned>(std::clamp<std::size_t>(
-      std::min<std::size_t>(std::thread::hardware_concurrency(), count / kWordsPerThread), 1,
-      kMaxThreads));
+  // One thread for a small list: the number of cores is asked for a big one only (glibc reads it
+  // from /sys every time).
+  unsigned threads = 1;
+  if (count >= 2 * kWordsPerThread) {
+    threads = static_cast<unsigned>(std::clamp<std::size_t>(
+        std::min<std::size_t>(std::thread::hardware_concurrency(), count / kWordsPerThread), 1,
+        kMaxThreads));
+  }
 
   std::vector<SortEntry> entries(count);
   std::vector<KeyArena> arenas(threads);  // KeyArena cannot move: the vector never grows

@@ -1,0 +1,150 @@
+// libFuzzer target over reading list files: the bytes of one input are a list file's text.
+//
+// - The reader is fed the text in pieces whose sizes come from the input's own bytes (read from
+//   its end), and its words must be those of a plain reference of the line rules that reads the
+//   whole text at once.
+// - The words go into a sorted list in two batches (the split taken from the first byte): no word
+//   may be lost or made up, and every neighbour must be in collation order.
+// - The list name of the text, and of every word, must be what a plain search for ".txt" gives.
+//
+// Nothing touches the disk and the collator is made once, so that an input costs microseconds.
+// Built by cmake/RunFuzzer.cmake (-DTESSIVO_FUZZ=ON, clang); seeds in corpus/lists/.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/words.h"
+#include "lists/listfolder.h"
+#include "lists/listtextreader.h"
+#include "lists/sortedwordlist.h"
+#include "lists/wordcollator.h"
+
+namespace tessivo {
+namespace {
+
+[[noreturn]] void fail(const char* what) {
+  std::fprintf(stderr, "list fuzzer: %s\n", what);
+  std::abort();
+}
+
+// The line rules, read off the whole text: the text ends at the first Ctrl-Z that starts a line
+// (lines start at the beginning and after every LF); the rest is cut at every LF; a last line
+// that is empty is no word, unless it is the only one; in each line a NUL cuts the word and every
+// CR goes (a CR is either the first half of a CR LF or a lone CR, dropped).
+struct Reference {
+  Words words;
+  bool endedByCtrlZ = false;
+};
+
+Reference referenceRead(std::string_view text) {
+  Reference ref;
+  for (std::size_t start = 0; start < text.size();) {
+    if (text[start] == '\x1a') {
+      text = text.substr(0, start);
+      ref.endedByCtrlZ = true;
+      break;
+    }
+    const std::size_t lf = text.find('\n', start);
+    if (lf == std::string_view::npos) break;
+    start = lf + 1;
+  }
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t lf; (lf = text.find('\n', start)) != std::string_view::npos; start = lf + 1) {
+    lines.push_back(text.substr(start, lf - start));
+  }
+  lines.push_back(text.substr(start));
+  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+  for (std::string_view line : lines) {
+    line = line.substr(0, line.find('\0'));
+    Word word;
+    for (const char c : line) {
+      if (c != '\r') word.push_back(c);
+    }
+    ref.words.push_back(std::move(word));
+  }
+  return ref;
+}
+
+std::string_view referenceListName(std::string_view fileName) {
+  for (std::size_t i = 0; i + 4 <= fileName.size(); ++i) {
+    if (fileName[i] == '.' && fileName[i + 1] == 't' && fileName[i + 2] == 'x' &&
+        fileName[i + 3] == 't') {
+      return fileName.substr(0, i);
+    }
+  }
+  return fileName;
+}
+
+// Feeds `text` to `reader` in pieces of 0 to 16 bytes, the sizes taken from the bytes of
+// `text` read backwards (never two empty pieces in a row, so that it always gets on).
+void feedInPieces(ListTextReader& reader, std::string_view text) {
+  std::size_t at = 0;
+  bool lastEmpty = false;
+  for (std::size_t k = 0; at < text.size(); ++k) {
+    const auto b = static_cast<unsigned char>(text[text.size() - 1 - k % text.size()]);
+    std::size_t length = b % 17;
+    if (length == 0 && lastEmpty) length = 1;
+    lastEmpty = length == 0;
+    length = std::min(length, text.size() - at);
+    reader.feed(text.substr(at, length));
+    at += length;
+  }
+}
+
+// Adds `words` to a sorted list in two batches, the first `firstBatch` words long, and checks the
+// list against `expected`, the same words.
+void checkSortedList(Words words, std::size_t firstBatch, const Words& expected) {
+  static const WordCollator collator("it_IT");
+  SortedWordList list(collator);
+  const auto split = words.begin() + static_cast<std::ptrdiff_t>(firstBatch);
+  list.add(Words(std::make_move_iterator(words.begin()), std::make_move_iterator(split)));
+  list.add(Words(std::make_move_iterator(split), std::make_move_iterator(words.end())));
+  const Words& items = list.items();
+  if (items.size() != expected.size()) fail("the sorted list has another number of words");
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    if (collator.compare(items[i - 1], items[i]) > 0) fail("two words of the list out of order");
+  }
+  std::vector<std::string_view> given(expected.begin(), expected.end());
+  std::vector<std::string_view> kept(items.begin(), items.end());
+  std::sort(given.begin(), given.end());
+  std::sort(kept.begin(), kept.end());
+  if (given != kept) fail("the sorted list lost or changed a word");
+}
+
+}  // namespace
+}  // namespace tessivo
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tessivo;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const Reference ref = referenceRead(text);
+
+  Words words;
+  ListTextReader reader(words);
+  feedInPieces(reader, text);
+  if (reader.ended() != ref.endedByCtrlZ) fail("ended() disagrees on a Ctrl-Z at a line start");
+  reader.finish();
+  if (!reader.ended()) fail("not ended after finish()");
+  if (words != ref.words) fail("the reader's words differ from the line rules");
+  reader.feed(text);
+  reader.finish();
+  if (words != ref.words) fail("data after the end changed the words");
+
+  if (listName(text) != referenceListName(text)) fail("listName of the text");
+  for (const Word& word : words) {
+    if (listName(word) != referenceListName(word)) fail("listName of a word");
+  }
+
+  const std::size_t firstBatch = size == 0 ? 0 : data[0] % (words.size() + 1);
+  checkSortedList(std::move(words), firstBatch, ref.words);
+  return 0;
+}
