@@ -100,6 +100,20 @@ void feedInPieces(ListTextReader& reader, std::string_view text) {
   }
 }
 
+// A hash of a bag of words: the same for the same words in any order, and (but for a collision
+// of 64-bit hashes) another one when a word is lost, added or changed. Cheaper than sorting
+// copies of both lists, which would double the cost of every input.
+std::uint64_t bagHash(const Words& words) {
+  std::uint64_t bag = 0;
+  for (const Word& word : words) {
+    std::uint64_t h = 0xcbf29ce484222325;  // FNV-1a
+    for (const char c : word) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+    h ^= h >> 29;  // spread the last bytes before the sum
+    bag += h * 0x9e3779b97f4a7c15;
+  }
+  return bag;
+}
+
 // Adds `words` to a sorted list in two batches, the first `firstBatch` words long, and checks the
 // list against `expected`, the same words.
 void checkSortedList(Words words, std::size_t firstBatch, const Words& expected) {
@@ -110,14 +124,10 @@ void checkSortedList(Words words, std::size_t firstBatch, const Words& expected)
   list.add(Words(std::make_move_iterator(split), std::make_move_iterator(words.end())));
   const Words& items = list.items();
   if (items.size() != expected.size()) fail("the sorted list has another number of words");
+  if (bagHash(items) != bagHash(expected)) fail("the sorted list lost or changed a word");
   for (std::size_t i = 1; i < items.size(); ++i) {
     if (collator.compare(items[i - 1], items[i]) > 0) fail("two words of the list out of order");
   }
-  std::vector<std::string_view> given(expected.begin(), expected.end());
-  std::vector<std::string_view> kept(items.begin(), items.end());
-  std::sort(given.begin(), given.end());
-  std::sort(kept.begin(), kept.end());
-  if (given != kept) fail("the sorted list lost or changed a word");
 }
 
 }  // namespace
