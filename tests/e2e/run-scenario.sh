@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one end-to-end scenario against the real program:
 #   run-scenario.sh <tessivo binary> <scenario> <artifact folder>
-# (E2E_VIA_LINK=1 starts the program through a symbolic link, as an installed one is started.)
+# (E2E_VIA_LINK=1 starts the program through a symbolic link, as an installed one is started;
+# E2E_TIME_LIMIT=<seconds> gives the scenario longer than its usual 55 seconds.)
 #
 # It copies the program into a temporary folder beside a list folder of three known lists, starts
 # a private X server (Xvfb, its display number picked by the server itself), a private D-Bus
@@ -13,6 +14,7 @@ set -uo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 python=/usr/bin/python3
+time_limit=${E2E_TIME_LIMIT:-55}
 
 fail() {
   echo "e2e: FAIL: $*" >&2
@@ -111,7 +113,7 @@ $(cat "$work/tessivo.log")"
   export TESSIVO_PID=$app_pid TESSIVO_WINDOW=$window TESSIVO_FOLDER="$work/app"
   export E2E_LISTS="$here/lists" E2E_ARTIFACTS="$artifacts" E2E_SCENARIO="$scenario"
   export E2E_WORK="$work" PYTHONDONTWRITEBYTECODE=1
-  timeout -k 5 55 "$python" "$here/scenarios.py" "$scenario"
+  timeout -k 5 "$time_limit" "$python" "$here/scenarios.py" "$scenario"
   status=$?
   if [ $status -eq 124 ] || [ $status -eq 137 ]; then
     log "the scenario ran out of time"
@@ -207,8 +209,8 @@ wait_until 10 xprop -root _NET_SUPPORTING_WM_CHECK ||
 
 log "scenario $scenario on display $DISPLAY"
 # Every wait here is bounded, and the session as a whole too, so that the harness ends (and
-# cleans up) before ctest's limit of 120 seconds.
-timeout -k 5 80 dbus-run-session -- \
+# cleans up) before ctest's limit: 120 seconds, more for a scenario given a longer E2E_TIME_LIMIT.
+timeout -k 5 $((time_limit + 25)) dbus-run-session -- \
   bash "${BASH_SOURCE[0]}" --in-session "$scenario" "$work" "$artifacts" &
 session_pid=$!
 wait "$session_pid"

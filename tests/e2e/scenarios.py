@@ -9,6 +9,7 @@ import sys
 import time
 import traceback
 
+from soak import soak
 from tessivo_e2e import APP_TITLE, App, Atspi, check, extents, has_state, wait_for, \
     x_window_name, x_windows_of
 
@@ -272,6 +273,7 @@ def about(app):
 
 
 SCENARIOS = {f.__name__: f for f in (startup, play, chooser, about)}
+SCENARIOS["soak"] = soak  # run by run-soak.sh
 
 
 def main():

@@ -1,0 +1,471 @@
+"""The soak: the real program under a long run of random input from a seeded random source.
+
+Run by run-soak.sh as the scenario "soak" of run-scenario.sh. After every input the window texts
+are read through the accessibility bus; the next input is drawn for what is on show then:
+
+- the main window: letters typed (small or capital, often the missing one) and clicked, a
+  digit, Return, "Seguente", "Liste", "Nuove liste", "Autore" and the "Facile" check box;
+- the list chooser: its three list panels, "Conferma", "Annulla", its close box, a key;
+- the About box: the mail link (its opener, a stand-in, told to fail now and then, which brings
+  up the error box), "Chiudi", its close box, Escape, a key;
+- a message box (final score, error): Return, Escape or a click on OK.
+
+Input given during the one-second pause after a right answer is held by the program and acted
+on afterwards, so a window may open some time after the input that asked for it, and a message
+box may come up first and take the input: the soak only waits (a few seconds at most) for a
+window it opened or closed to show the change, and goes on either way. A click on a clickable
+panel near the one before it, within the double-click time, is the second press of a double
+click, which the panels ignore: the soak waits for nothing then. At the end every window is
+closed and "Esci" ends the program.
+
+It fails when the program ends before "Esci" (a crash), when an accessibility read gets no answer
+within 5 seconds, or when the program's memory (VmRSS) grows by more than 10 MiB from input 300
+to the end. E2E_SOAK_SEED replays a run (the same inputs for the same windows; the program's
+timing may still lead a replay elsewhere), E2E_SOAK_INPUTS sets the number of inputs (1000),
+E2E_SOAK_TRACE=1 prints every input and what was on show after it.
+"""
+
+import collections
+import os
+import random
+import subprocess
+import time
+
+from tessivo_e2e import APP_TITLE, RESULT_RE, SCORE_RE, Atspi, Failure, Fields, GLib, centre, \
+    check, extents, walk
+
+CHOOSER_TITLE = "Scegli la lista di parole :"
+ABOUT_TITLE = "Informazioni sull'autore"
+MAIL_ERROR = "Si è verificato un errore !!"
+LETTERS = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
+
+READ_LIMIT_S = 5.0  # an accessibility read that takes longer is no answer
+SETTLE_S = 3.0  # how long a window opened or closed is given to show the change
+DOUBLE_CLICK_S = 0.5  # Qt's double-click time (400 ms) and some
+MEMORY_FROM = 300  # the input after which memory is first measured
+MEMORY_GROWTH_LIMIT = 10 * 1024 * 1024
+
+State = collections.namedtuple("State", "windows fields")
+
+
+def vm_rss(pid):
+    """The resident memory of a process, in bytes."""
+    with open(f"/proc/{pid}/status", encoding="ascii") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) * 1024
+    raise Failure(f"no VmRSS for process {pid}")
+
+
+def alive(pid):
+    """Whether the process is running (not ended, nor ended and waiting to be reaped)."""
+    try:
+        with open(f"/proc/{pid}/stat", encoding="ascii") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except FileNotFoundError:
+        return False
+
+
+class XInput:
+    """One xdotool for the whole run, reading its commands line by line: starting one for every
+    input would cost more than the rest of the soak."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(["xdotool", "-"], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True, bufsize=1)
+
+    def run(self, command):
+        """Runs an xdotool command and returns when it has been carried out (the X server has
+        the input; the program may not have acted on it yet)."""
+        # The screen's size, written out once the command before it is done, marks its end.
+        # (Not the pointer's place: that would make the window under the pointer the one later
+        # commands act on, and it may be gone by then.)
+        self.process.stdin.write(f"{command}\ngetdisplaygeometry\n")
+        self.process.stdin.flush()
+        answer = self.process.stdout.readline()
+        check(answer.strip() != "" and answer.split()[0].isdigit(),
+              f"xdotool failed on {command!r}")
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=5)
+
+
+class Soak:
+    def __init__(self, app, rng):
+        self.app = app
+        self.x = XInput()
+        self.last_click = ((-100, -100), 0.0)  # the program's last click: place, time
+        self.rng = rng
+        self.main = app.main()
+        app.wait_active(self.main)
+        self.inputs = collections.Counter()  # input kind -> count
+        self.count = 0
+        self.trace = os.environ.get("E2E_SOAK_TRACE") == "1"
+        self.opened = collections.Counter()  # window title -> times it came up
+        self.boxes = collections.Counter()  # message box -> times an input went to it
+        self.unsettled = 0
+        self.settle_time = 0.0
+        self.reads = 0
+        self.read_time = 0.0
+        self.slowest_read = 0.0
+        self.mail_opener = os.path.join(os.environ["XDG_RUNTIME_DIR"], "mail-opener")
+        os.makedirs(self.mail_opener, exist_ok=True)
+
+        # The main window stays where it is: its controls are found once.
+        self.main_places = {}
+        for node in self.main.nodes():
+            role, name = node.get_role(), node.get_name()
+            if role == Atspi.Role.PUSH_BUTTON or (role == Atspi.Role.CHECK_BOX
+                                                  and name == "Facile"):
+                self.main_places[name] = centre(node)
+        missing = [n for n in LETTERS + ["Seguente", "Liste", "Nuove liste", "Autore", "Esci",
+                                         "Facile"] if n not in self.main_places]
+        check(not missing, f"controls not found in the main window: {missing}")
+        self.frame = self.frame_extents()
+        self.labels = [n for n in walk(self.main.node) if n.get_role() == Atspi.Role.LABEL]
+        self.chooser_places = None  # (the chooser's extents, its controls) once it has come up
+        self.state = State(windows=[], fields=None)
+        self.state = self.read()
+
+    # Reading ------------------------------------------------------------------------------------
+
+    def frame_extents(self):
+        """The window manager's frame around a window: left, right, top, bottom."""
+        out = subprocess.run(["xprop", "-id", str(self.app.x_window), "_NET_FRAME_EXTENTS"],
+                             capture_output=True, text=True, timeout=READ_LIMIT_S).stdout
+        check("=" in out, f"no frame extents from the window manager: {out!r}")
+        return [int(v) for v in out.split("=")[1].split(",")]
+
+    def read(self):
+        """The accessibility read: the program's windows on show and the main window's texts.
+        It must be answered within READ_LIMIT_S."""
+        if not alive(self.app.pid):
+            raise Failure("the program has ended (crashed)")
+        started = time.monotonic()
+        try:
+            windows = self.app.windows()
+            titles = [w.title for w in windows]
+            fields = self.fields()
+        except GLib.Error as error:
+            state = "ended" if not alive(self.app.pid) else "running"
+            raise Failure(f"an accessibility read got no answer (program {state}): {error}") \
+                from error
+        took = time.monotonic() - started
+        self.read_time += took
+        self.reads += 1
+        self.slowest_read = max(self.slowest_read, took)
+        check(took <= READ_LIMIT_S, f"an accessibility read took {took:.1f} s")
+        for title in set(titles) - {t for t, _ in self.state.windows}:
+            self.opened[title] += 1
+        return State(windows=[(t, w) for t, w in zip(titles, windows)], fields=fields)
+
+    def fields(self):
+        """What the main window shows, as App.fields reads it, from the names of its labels only
+        (they are always on show): the read is made after every input, and must be quick."""
+        texts = [n.get_name() for n in self.labels]
+        lists = self.app.lists
+
+        def one(predicate):
+            found = [t for t in texts if predicate(t)]
+            check(len(found) <= 1, f"several labels fit: {found}")
+            return found[0] if found else None
+        return Fields(word=one(lists.is_word_or_pattern),
+                      result=one(lambda t: RESULT_RE.match(t) is not None),
+                      score=one(lambda t: SCORE_RE.match(t) is not None),
+                      list_label=one(lambda t: t in [n + " :" for n in lists.names]))
+
+    def describe(self):
+        return [f"{t!r} {w.texts()}" if w is not self.main else t for t, w in self.state.windows]
+
+    def top(self, state):
+        """The window that input goes to: a message box first, then a dialog, then the main
+        window. Returns (kind, Window)."""
+        for title, kind in ((APP_TITLE, "box"), (CHOOSER_TITLE, "chooser"),
+                            (ABOUT_TITLE, "about")):
+            found = [w for t, w in state.windows if t == title]
+            if found:
+                return kind, found[-1]
+        return "main", self.main
+
+    def settle(self, what, done):
+        """Reads until done(state) holds, for SETTLE_S at most; goes on either way (input given
+        during the pause is acted on after it, and a message box may come up first)."""
+        started = time.monotonic()
+        try:
+            while True:
+                self.state = self.read()
+                if done(self.state):
+                    return
+                if time.monotonic() > started + SETTLE_S:
+                    self.unsettled += 1
+                    print(f"soak: input {self.count + 1}: waited {SETTLE_S:.0f} s for {what} "
+                          f"in vain; on show: {self.describe()}", flush=True)
+                    return
+                time.sleep(0.02)
+        finally:
+            self.settle_time += time.monotonic() - started
+
+    def showing_title(self, title):
+        return lambda state: any(t == title for t, _ in state.windows)
+
+    def gone(self, window):
+        return lambda state: all(w.node != window.node for _, w in state.windows)
+
+    # Input --------------------------------------------------------------------------------------
+
+    def click(self, place, frame=False):
+        """Clicks at a place. Returns False when the program takes the click for the second
+        press of a double click (near the last click it saw, within the double-click time),
+        which the clickable panels (the commands, the list panels, the mail link) ignore."""
+        self.x.run(f"mousemove {place[0]} {place[1]} click --delay 0 1")
+        if frame:
+            return True  # the window manager's: the program never sees it
+        now = time.monotonic()
+        last_place, last_time = self.last_click
+        self.last_click = (place, now)
+        return not (now - last_time < DOUBLE_CLICK_S
+                    and max(abs(a - b) for a, b in zip(place, last_place)) <= 5)
+
+    def key(self, key):
+        self.x.run(f"key --clearmodifiers {key}")
+
+    def close_box(self, window):
+        """Clicks the close box at the right end of the window's title bar."""
+        x, y, w, _ = extents(window.node)
+        _, right, top, _ = self.frame
+        self.click((x + w + right - top // 2 - 1, y - top // 2), frame=True)
+
+    def letter(self):
+        """A letter: most often the missing one when a word with a hole is on show, so that
+        games come to their end."""
+        word = self.state.fields.word
+        if word and "_" in word and self.rng.random() < 0.6:
+            return self.app.lists.solve(word)[2]
+        return self.rng.choice(LETTERS)
+
+    def on_main(self):
+        kinds = ["type", "click letter", "other key", "Seguente", "Facile", "Nuove liste",
+                 "Liste", "Autore"]
+        # Once the game is over (no hole in the word), new lists come up more often.
+        over = not (self.state.fields.word and "_" in self.state.fields.word)
+        weights = [30, 15, 3, 4, 2, 15 if over else 2, 4, 3]
+        kind = self.rng.choices(kinds, weights)[0]
+        if kind == "type":
+            letter = self.letter()
+            self.key(letter if self.rng.random() < 0.5 else letter.lower())
+        elif kind == "click letter":
+            self.click(self.main_places[self.letter()])
+        elif kind == "other key":
+            self.key(self.rng.choice(["7", "Return", "space", "Escape"]))
+        elif not self.click(self.main_places[kind]) and kind != "Facile":
+            kind += " (second press)"
+        self.state = self.read()
+        if kind == "Liste":
+            self.settle("the chooser to open", self.showing_title(CHOOSER_TITLE))
+        elif kind == "Autore":
+            self.settle("the About box to open", self.showing_title(ABOUT_TITLE))
+        return kind
+
+    def chooser_controls(self, chooser):
+        """The places of the chooser's list panels and buttons (found again if it has moved)."""
+        where = extents(chooser.node)
+        if self.chooser_places is None or self.chooser_places[0] != where:
+            places = {}
+            for node in chooser.nodes(Atspi.Role.PUSH_BUTTON):
+                places[node.get_name()] = centre(node)
+            panels = [p for n, p in places.items() if n in self.app.lists.names]
+            check(len(panels) == 3 and "Conferma" in places and "Annulla" in places,
+                  f"the chooser's controls: {sorted(places)}")
+            self.chooser_places = (where, {"panels": panels, "Conferma": places["Conferma"],
+                                           "Annulla": places["Annulla"]})
+        return self.chooser_places[1]
+
+    def on_chooser(self, chooser):
+        places = self.chooser_controls(chooser)
+        kinds = ["list panel", "Conferma", "Annulla", "close box", "key"]
+        kind = self.rng.choices(kinds, [40, 15, 15, 10, 5])[0]
+        if kind == "list panel":
+            if not self.click(self.rng.choice(places["panels"])):
+                kind += " (second press)"
+        elif kind == "close box":
+            self.close_box(chooser)
+        elif kind == "key":
+            self.key(self.rng.choice(["a", "Escape", "Return", "Down"]))
+        else:
+            self.click(places[kind])
+        self.state = self.read()
+        if kind in ("Conferma", "Annulla", "close box"):
+            self.settle("the chooser to close", self.gone(chooser))
+        return kind
+
+    def on_about(self, about):
+        kinds = ["mail link", "Chiudi", "close box", "Escape", "key"]
+        kind = self.rng.choices(kinds, [30, 30, 15, 10, 5])[0]
+        if kind == "mail link":
+            return self.mail_link(about)
+        if kind == "Chiudi":
+            self.click(centre(about.button("Chiudi")))
+        elif kind == "close box":
+            self.close_box(about)
+        elif kind == "Escape":
+            self.key("Escape")
+        else:
+            self.key(self.rng.choice(LETTERS).lower())
+        self.state = self.read()
+        if kind in ("Chiudi", "close box"):
+            self.settle("the About box to close", self.gone(about))
+        return kind
+
+    def mail_link(self, about):
+        """Clicks the mail link, its opener told to take the link or to fail; waits for the
+        opener to be called and, when it failed, for the error box."""
+        fails = self.rng.random() < 0.5
+        flag = os.path.join(self.mail_opener, "fail")
+        if fails:
+            open(flag, "w").close()
+        elif os.path.exists(flag):
+            os.remove(flag)
+        calls = len(self.opener_calls())
+        links = [n for n in about.nodes(Atspi.Role.PUSH_BUTTON) if "@" in n.get_name()]
+        check(len(links) == 1, f"the mail link in the About box: {about.buttons()}")
+        kind = "mail link (fails)" if fails else "mail link"
+        if not self.click(centre(links[0])):
+            self.state = self.read()
+            return kind + " (second press)"
+        self.state = self.read()
+        # The flag stays as it is until the opener has looked at it.
+        self.settle("the mail opener to be called", lambda _: len(self.opener_calls()) > calls)
+        for call in self.opener_calls()[calls:]:
+            outcome, link = call.split(" ", 1)
+            check(link.startswith("mailto:") and "@" in link,
+                  f"the mail opener was given {link!r}, not a mailto: link")
+            if outcome == "failed":
+                self.settle("the error box to open", self.showing_title(APP_TITLE))
+        return kind
+
+    def opener_calls(self):
+        """The calls of the stand-in mail opener so far: "<taken|failed> <link>"."""
+        try:
+            with open(os.path.join(self.mail_opener, "links"), encoding="utf-8") as f:
+                return f.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    def on_box(self, box):
+        texts = box.texts()
+        self.boxes["error" if MAIL_ERROR in texts else "final score" if any(
+            t.startswith("La partita è finita") for t in texts) else repr(texts)] += 1
+        kind = self.rng.choice(["Return", "Escape", "OK"])
+        if kind == "OK":
+            self.click(centre(box.button("OK")))
+        else:
+            self.key(kind)
+        self.state = self.read()
+        self.settle("the message box to close", self.gone(box))
+        return f"{kind} on a message box"
+
+    def step(self):
+        kind, window = self.top(self.state)
+        if kind == "box":
+            done = self.on_box(window)
+        elif kind == "chooser":
+            done = self.on_chooser(window)
+        elif kind == "about":
+            done = self.on_about(window)
+        else:
+            done = self.on_main()
+        self.inputs[f"{kind}: {done}"] += 1
+        self.count += 1
+        if self.trace:
+            print(f"soak: input {self.count}: {kind}: {done} -> "
+                  f"{[t for t, _ in self.state.windows][1:]} {tuple(self.state.fields)}",
+                  flush=True)
+
+    def wind_down(self):
+        """Closes every window but the main one and waits for the pause to end: the program is
+        left with nothing to do."""
+        deadline = time.monotonic() + 20
+        quiet = 0
+        while quiet < 2:
+            check(time.monotonic() < deadline,
+                  f"the program did not come to rest; on show: {self.describe()}")
+            kind, window = self.top(self.state)
+            fields = self.state.fields
+            if kind == "box":
+                self.click(centre(window.button("OK")))
+            elif kind == "chooser":
+                self.click(self.chooser_controls(window)["Annulla"])
+            elif kind == "about":
+                self.click(centre(window.button("Chiudi")))
+            elif (fields.result and fields.result.endswith("CORRETTO") and fields.word
+                  and "_" not in fields.word):
+                pass  # the pause
+            else:
+                quiet += 1
+                time.sleep(0.2)
+                self.state = self.read()
+                continue
+            quiet = 0
+            time.sleep(0.1)
+            self.state = self.read()
+
+    def quit(self):
+        """Clicks "Esci" and waits for the program to end. A message box that came up at the
+        last moment (the last input ended a game) takes the click: it is closed, and "Esci"
+        clicked again."""
+        for _ in range(3):
+            self.wind_down()
+            self.click(self.main_places["Esci"])
+            deadline = time.monotonic() + 3
+            while alive(self.app.pid):
+                if time.monotonic() > deadline:
+                    break
+                time.sleep(0.05)
+            else:
+                return
+            self.state = self.read()
+        raise Failure(f"Esci did not end the program; on show: {self.describe()}")
+
+
+def soak(app):
+    seed = int(os.environ.get("E2E_SOAK_SEED") or random.SystemRandom().randrange(10**9))
+    count = int(os.environ.get("E2E_SOAK_INPUTS") or 1000)
+    print(f"soak: seed {seed} (E2E_SOAK_SEED={seed} replays this run), {count} inputs",
+          flush=True)
+    started = time.monotonic()
+    s = Soak(app, random.Random(seed))
+    memory_from = None
+    for n in range(1, count + 1):
+        s.step()
+        if n == MEMORY_FROM:
+            memory_from = vm_rss(app.pid)
+        if n % 100 == 0:
+            print(f"soak: {n} inputs in {time.monotonic() - started:.0f} s, "
+                  f"memory {vm_rss(app.pid) / 2**20:.1f} MiB", flush=True)
+
+    s.wind_down()
+    memory_end = vm_rss(app.pid)
+    took = time.monotonic() - started
+    print(f"soak: {count} inputs in {took:.0f} s; {s.reads} accessibility reads, the slowest "
+          f"{s.slowest_read:.2f} s, {s.read_time:.0f} s in all; {s.settle_time:.0f} s waiting "
+          f"for windows to open or close, {s.unsettled} times in vain", flush=True)
+    print(f"soak: windows that came up: {dict(s.opened)}; message boxes: {dict(s.boxes)}")
+    print("soak: inputs: " + ", ".join(f"{k} {v}" for k, v in sorted(s.inputs.items())))
+    if memory_from is not None:
+        growth = memory_end - memory_from
+        print(f"soak: memory after input {MEMORY_FROM} {memory_from / 2**20:.1f} MiB, at the end "
+              f"{memory_end / 2**20:.1f} MiB ({growth / 2**20:+.1f} MiB)", flush=True)
+        check(growth <= MEMORY_GROWTH_LIMIT,
+              f"memory grew by {growth / 2**20:.1f} MiB after input {MEMORY_FROM}")
+    if count >= 500:
+        # A run this long reaches every kind of window; one that does not has lost its way.
+        for title in (CHOOSER_TITLE, ABOUT_TITLE, APP_TITLE):
+            check(s.opened[title] > 0, f"the window {title!r} never came up")
+        check(s.opener_calls(), "the mail link never reached the mail opener")
+        check(s.boxes["error"] > 0, f"the error box ({MAIL_ERROR!r}) never came up")
+
+    # "Esci" ends the program; the harness checks that it ends by itself with status 0.
+    app.expect_quit()
+    s.quit()
+    s.x.close()
