@@ -20,6 +20,7 @@
 #include <QWidget>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/randomsource.h"
@@ -97,6 +98,8 @@ class MainWindow : public QWidget, private GameView {
   RandomSource& m_random;
   const std::string m_programFolder;
   ListDraw m_draw;
+  // Why the last draw failed (its error box's message), while it has not been drawn again.
+  std::optional<QString> m_drawFailure;
   WordsSnapshot m_activeWords;
   Game m_game;
   ListChooser* m_chooser = nullptr;
