@@ -218,7 +218,7 @@ void MainWindow::drawNewLists() {
     throw;
   }
   m_drawFailure.reset();
-  m_activeWords = makeSnapshot(m_draw.lists[0].items());
+  m_activeWords = m_draw.lists[0];
   showListName(fileNameText(name));
 }
 
@@ -331,7 +331,7 @@ void MainWindow::onListsClicked() {
       m_desktop.showError(this, *m_drawFailure);
       return;
     }
-    if (m_chooser) m_chooser->choose(m_draw, *m_activeWords);
+    if (m_chooser) m_chooser->choose(m_draw, m_activeWords);
   });
 }
 
@@ -343,9 +343,9 @@ void MainWindow::onListPicked(const QString& name) {
   });
 }
 
-void MainWindow::onChoiceConfirmed(const Words& words) {
+void MainWindow::onChoiceConfirmed(const WordsSnapshot& words) {
   runHandler(m_desktop, this, [&] {
-    m_activeWords = makeSnapshot(words);
+    m_activeWords = words;
     newGame();
   });
 }

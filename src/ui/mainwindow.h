@@ -84,7 +84,7 @@ class MainWindow : public QWidget, private GameView {
   void onQuitClicked();
   void onEasyModeToggled(bool on);
   void onListPicked(const QString& name);
-  void onChoiceConfirmed(const Words& words);
+  void onChoiceConfirmed(const WordsSnapshot& words);
 
   // GameView
   void showWord(const Word& text) override;

@@ -511,7 +511,7 @@ void DialogsTest::chooserWordListLayout() {
   draw.folder = tessivo::listFolderIn(m_dir->path().string());
   for (int n = 1; n <= 3; ++n) draw.files[static_cast<std::size_t>(n - 1)] = fixtureList(n).file;
   QVERIFY(runModal<ListChooser>(
-      [&] { own.choose(draw, many); },
+      [&] { own.choose(draw, tessivo::makeSnapshot(many)); },
       [&](ListChooser* chooser) {
         QListView* view = childOf<QListView>(chooser, "words");
         shown = wordsShown(chooser);
