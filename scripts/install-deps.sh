@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
-# Installs, as root on Debian 12, the packages Tessivo needs to build, run and test.
+# Installs, as root on Debian 12, the packages Tessivo needs to build, run, package and test.
 # Packages already present are skipped; nothing is asked.
-#   install-deps.sh run    what building and playing needs
-#   install-deps.sh test   that, plus what the tests and benchmarks need
+#   install-deps.sh run       what building and playing needs
+#   install-deps.sh package   that, plus what making the Debian package needs
+#   install-deps.sh test      all of that, plus what the tests and benchmarks need
 set -euo pipefail
 
 build=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
-       qt6-qpa-plugins fonts-dejavu-core fonts-liberation xdg-utils)
+       libcanberra-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation xdg-utils)
+package=(dpkg-dev file)
 test=(libgtest-dev xvfb xauth xdotool openbox x11-utils dbus dbus-x11 at-spi2-core
       gir1.2-atspi-2.0 python3 python3-gi imagemagick locales time git libxcb1-dev clang-format
-      clang libclang-rt-14-dev)
+      lintian desktop-file-utils appstream clang libclang-rt-14-dev)
 
 want=("${build[@]}")
-[ "${1:-run}" = test ] && want+=("${test[@]}")
+case "${1:-run}" in
+  run) ;;
+  package) want+=("${package[@]}") ;;
+  test) want+=("${package[@]}" "${test[@]}") ;;
+  *)
+    echo "usage: install-deps.sh [run|package|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do
@@ -26,5 +36,5 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt-get -o DPkg::Lock::Timeout=600 update -qq
+apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
