@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <memory>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -64,13 +65,13 @@ class ExitWatch : public QObject {
       : QObject(QCoreApplication::instance()), m_pid(pid), m_finished(std::move(finished)) {
     m_pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     if (m_pidfd >= 0) {
-      auto* notifier = new QSocketNotifier(m_pidfd, QSocketNotifier::Read, this);
-      connect(notifier, &QSocketNotifier::activated, this, &ExitWatch::check);
+      m_notifier = new QSocketNotifier(m_pidfd, QSocketNotifier::Read, this);
+      connect(m_notifier, &QSocketNotifier::activated, this, &ExitWatch::check);
     } else {
       // A system without process file descriptors: look now and then.
-      auto* timer = new QTimer(this);
-      connect(timer, &QTimer::timeout, this, &ExitWatch::check);
-      timer->start(100);
+      m_timer = new QTimer(this);
+      connect(m_timer, &QTimer::timeout, this, &ExitWatch::check);
+      m_timer->start(100);
     }
   }
   ~ExitWatch() override {
@@ -86,13 +87,20 @@ class ExitWatch : public QObject {
     } while (got < 0 && errno == EINTR);
     if (got == 0) return;  // still running
     const bool succeeded = got == m_pid && exitedWithZero(status);
-    const std::function<void(bool)> finished = std::move(m_finished);
+    // The end is told once. `finished` may open a dialog, whose event loop runs before this
+    // object is deleted, and the ended program's descriptor stays readable: the watch goes
+    // quiet first.
+    if (m_notifier) m_notifier->setEnabled(false);
+    if (m_timer) m_timer->stop();
+    const std::function<void(bool)> finished = std::exchange(m_finished, nullptr);
     deleteLater();
     finished(succeeded);
   }
 
   pid_t m_pid;
   int m_pidfd = -1;
+  QSocketNotifier* m_notifier = nullptr;
+  QTimer* m_timer = nullptr;
   std::function<void(bool)> m_finished;
 };
 

@@ -745,20 +745,23 @@ void DialogsTest::aboutIsFreshEachTime() {
 void DialogsTest::desktopMailLink_data() {
   // The real desktop layer against a stand-in xdg-open that notes its arguments, then waits for
   // the test's go-ahead before it exits with the given status.
-  QTest::addColumn<int>("exitCode");    // -1: no xdg-open on PATH
-  QTest::addColumn<bool>("askerGone");  // the asking object is deleted before the answer
-  QTest::addColumn<int>("answer");      // 1 taken, 0 not taken, -1 no answer at all
+  QTest::addColumn<int>("exitCode");      // -1: no xdg-open on PATH
+  QTest::addColumn<bool>("askerGone");    // the asking object is deleted before the answer
+  QTest::addColumn<int>("answer");        // 1 taken, 0 not taken, -1 no answer at all
+  QTest::addColumn<bool>("boxInAnswer");  // the answer runs an event loop, as a message box does
 
-  QTest::newRow("exit 0: taken") << 0 << false << 1;
-  QTest::newRow("exit 3: not taken") << 3 << false << 0;
-  QTest::newRow("no xdg-open: not taken") << -1 << false << 0;
-  QTest::newRow("asker gone before the answer: no call") << 0 << true << -1;
+  QTest::newRow("exit 0: taken") << 0 << false << 1 << false;
+  QTest::newRow("exit 3: not taken") << 3 << false << 0 << false;
+  QTest::newRow("exit 3: not taken, a box shown in the answer") << 3 << false << 0 << true;
+  QTest::newRow("no xdg-open: not taken") << -1 << false << 0 << false;
+  QTest::newRow("asker gone before the answer: no call") << 0 << true << -1 << false;
 }
 
 void DialogsTest::desktopMailLink() {
   QFETCH(int, exitCode);
   QFETCH(bool, askerGone);
   QFETCH(int, answer);
+  QFETCH(bool, boxInAnswer);
 
   const TempDir bin;
   const QString log = QString::fromStdString((bin.path() / "arguments").string());
@@ -786,9 +789,17 @@ exit $CODE
   auto asker = std::make_unique<QObject>();
   int answers = 0;
   bool taken = false;
+  bool boxClosed = false;
   desktop.openMailLink(link, asker.get(), [&](bool t) {
     ++answers;
     taken = t;
+    if (boxInAnswer) {
+      // The error box's event loop: the ended opener must not be answered for a second time.
+      QEventLoop box;
+      QTimer::singleShot(300, &box, &QEventLoop::quit);
+      box.exec();
+      boxClosed = true;
+    }
   });
 
   if (exitCode >= 0) {
@@ -817,6 +828,8 @@ exit $CODE
     QCOMPARE(answers, 0);
   } else {
     QTRY_COMPARE_WITH_TIMEOUT(answers, 1, 10000);
+    QTRY_COMPARE(boxClosed, boxInAnswer);
+    QTest::qWait(100);
     QCOMPARE(answers, 1);
     QCOMPARE(taken, answer == 1);
   }
