@@ -7,7 +7,8 @@
 //   may be lost or made up, and every neighbour must be in collation order.
 // - The list name of the text, and of every word, must be what a plain search for ".txt" gives.
 //
-// Nothing touches the disk and the collator is made once, so that an input costs microseconds.
+// Nothing touches the disk and the collator is made once: an input costs a fraction of a
+// millisecond.
 // Built by cmake/RunFuzzer.cmake (-DTESSIVO_FUZZ=ON, clang); seeds in corpus/lists/.
 
 #include <algorithm>
