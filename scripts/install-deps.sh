@@ -5,10 +5,15 @@
 #   install-deps.sh test   that, plus what the tests and benchmarks need
 set -euo pipefail
 
+# libcanberra-dev brings libcanberra and the freedesktop sound theme (the warning sound).
 build=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
-       qt6-qpa-plugins fonts-dejavu-core fonts-liberation xdg-utils)
+       qt6-qpa-plugins fonts-dejavu-core fonts-liberation xdg-utils libcanberra-dev)
+# The end-to-end tests also record the program's sound from a private sound server (pulseaudio,
+# pulseaudio-utils), run it under a headless Wayland compositor (weston, qt6-wayland) and listen
+# to it through the Orca screen reader (orca, which brings speech-dispatcher).
 test=(libgtest-dev xvfb xauth xdotool openbox x11-utils dbus dbus-x11 at-spi2-core
-      gir1.2-atspi-2.0 python3 python3-gi imagemagick locales time git libxcb1-dev clang-format)
+      gir1.2-atspi-2.0 python3 python3-gi imagemagick locales time git libxcb1-dev clang-format
+      pulseaudio pulseaudio-utils orca weston qt6-wayland)
 
 want=("${build[@]}")
 [ "${1:-run}" = test ] && want+=("${test[@]}")
