@@ -1,16 +1,18 @@
-"""End-to-end scenarios: the real program under X, played with real keys and clicks.
+"""End-to-end scenarios: the real program under X, played with real keys and clicks, and what
+it plays and makes the screen reader say.
 
 Run by run-scenario.sh as `scenarios.py <scenario>`. Each scenario begins with the program just
 shown, its first game running on list 1 of a draw among the three test lists (tests/e2e/lists,
 four words each, every word with a hole fitting one word only).
 """
 
+import os
 import sys
 import time
 import traceback
 
-from tessivo_e2e import APP_TITLE, App, Atspi, check, extents, has_state, wait_for, \
-    x_window_name, x_windows_of
+from tessivo_e2e import APP_TITLE, HEARD_DBFS, App, Atspi, Speech, check, extents, has_state, \
+    record, wait_for, x_window_name, x_windows_of
 
 CHOOSER_TITLE = "Scegli la lista di parole :"
 ABOUT_TITLE = "Informazioni sull'autore"
@@ -21,7 +23,8 @@ LETTERS = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
 def first_game(app):
     """The main window (focused), the list name its label shows and the first word."""
     main = app.main()
-    app.wait_active(main)
+    if not app.wayland:  # under Wayland no key is typed, and no window need be active
+        app.wait_active(main)
     shown = app.wait_pattern(main)
     label = app.fields(main).list_label
     check(label is not None, f"no list label; on show: {main.texts()}")
@@ -271,7 +274,47 @@ def about(app):
     answer_right(app, main, current, "2 / 2")
 
 
-SCENARIOS = {f.__name__: f for f in (startup, play, chooser, about)}
+def sound(app):
+    """A wrong answer sounds the warning; a right one is silent. Under X the letters are typed,
+    under Wayland given through the letter buttons."""
+    main, _, shown = first_game(app)
+    _, word, letter = app.lists.solve(shown)
+    wrong = app.lists.wrong_letter(word)
+    recording = os.path.join(app.artifacts, app.scenario + "-{}.wav")
+
+    def answer(given, result, score):
+        app.answer(main, given)
+        app.wait_fields(main, result=f'"{given}" {result}', score=score)
+
+    warning = record(recording.format("wrong"),
+                     lambda: answer(wrong, "SBAGLIATO", "0 / 1"))
+    check(warning.loudest_dbfs > HEARD_DBFS,
+          f"no warning sound after a wrong answer: the loudest 50 ms were "
+          f"{warning.loudest_dbfs:.1f} dBFS, not above {HEARD_DBFS} dBFS")
+    quiet = record(recording.format("right"), lambda: answer(letter, "CORRETTO", "1 / 1"))
+    check(quiet.loudest_dbfs <= HEARD_DBFS,
+          f"a sound after a right answer: the loudest 50 ms were {quiet.loudest_dbfs:.1f} dBFS")
+
+
+def speech(app):
+    """The screen reader says each result with the score in one announcement, and the next word
+    with its gap."""
+    spoken = Speech()
+    main, _, first = first_game(app)
+    heard = len(spoken.lines())
+
+    wrong = answer_wrong(app, main, first, "0 / 1")
+    heard = spoken.wait_said(f'"{wrong}" SBAGLIATO, 0 / 1', after=heard)
+
+    _, _, letter = app.lists.solve(first)
+    answer_right(app, main, first, "1 / 1")
+    heard = spoken.wait_said(f'"{letter}" CORRETTO, 1 / 1', after=heard)
+    second = app.wait_pattern(main, other_than=first)
+    spoken.wait_spelled(second, after=heard)
+
+
+SCENARIOS = {f.__name__: f for f in (startup, play, chooser, about, speech)}
+SCENARIOS.update(sound_x11=sound, sound_wayland=sound)
 
 
 def main():

@@ -1,16 +1,23 @@
-"""Drives the running program as a player would and reads what the player sees.
+"""Drives the running program as a player would and reads what the player sees and hears.
 
 Input is real X input (xdotool: keys to the focused window, mouse moves and clicks); what is on
 screen is read through the accessibility bus (AT-SPI): labels expose their text as their name,
 clickable panels and push buttons are buttons named by their caption with a "Press" action.
-Every wait polls with a bound and fails with what was last seen.
+Under Wayland no client can send input to another, so the letters are given through the letter
+buttons' "Press" action. What the program plays is recorded from a private sound server's null
+sink; what the screen reader says is read from the file its speech goes to. Every wait polls
+with a bound and fails with what was last seen.
 """
 
+import array
 import collections
+import math
 import os
 import re
+import signal
 import subprocess
 import time
+import wave
 
 import gi
 
@@ -244,7 +251,9 @@ class App:
 
     def __init__(self):
         self.pid = int(os.environ["TESSIVO_PID"])
-        self.x_window = int(os.environ["TESSIVO_WINDOW"])
+        self.wayland = os.environ.get("E2E_DISPLAY") == "wayland"
+        # The main window's X id; none under Wayland.
+        self.x_window = int(os.environ["TESSIVO_WINDOW"]) if not self.wayland else None
         self.folder = os.environ["TESSIVO_FOLDER"]
         self.artifacts = os.environ["E2E_ARTIFACTS"]
         self.scenario = os.environ["E2E_SCENARIO"]
@@ -343,6 +352,14 @@ class App:
     def type(self, text):
         xdotool("type", "--clearmodifiers", "--delay", 30, text)
 
+    def answer(self, main, letter):
+        """Gives a letter as the player would: typed in small letters on X; under Wayland,
+        where no input can be sent to the program, through its letter button."""
+        if self.wayland:
+            main.press(letter.upper())
+        else:
+            self.key(letter.lower())
+
     def click_at(self, node):
         x, y = centre(node)
         xdotool("mousemove", "--sync", x, y)
@@ -369,3 +386,127 @@ class App:
     def expect_quit(self):
         """Tells the harness that the program is meant to end by itself now."""
         open(os.path.join(self.work, "quit-expected"), "w").close()
+
+
+# ---------------------------------------------------------------------------------------------
+# Sound: what the program plays into the private sound server's null sink.
+
+RATE = 44100  # the null sink's rate; two channels of 16-bit samples
+HEARD_DBFS = -50.0  # a sound is heard when a 50 ms stretch of it is louder than this
+RECORD_TAIL_S = 2.5  # an idle null sink delivers in large chunks: record this long after acting
+MIN_RECORDED_S = 2.0  # less than this means the recorder got nothing to judge
+
+
+Level = collections.namedtuple("Level", "seconds peak_dbfs loudest_dbfs")
+
+
+def dbfs(value):
+    return 20 * math.log10(value / 32768) if value > 0 else float("-inf")
+
+
+def level_of(samples):
+    """The length, the peak and the loudest 50 ms (RMS) of interleaved stereo 16-bit samples."""
+    window = RATE * 2 // 20
+    loudest = 0.0
+    for start in range(0, len(samples), window):
+        chunk = samples[start : start + window]
+        loudest = max(loudest, math.sqrt(sum(s * s for s in chunk) / len(chunk)))
+    peak = max((abs(s) for s in samples), default=0)
+    return Level(len(samples) / (2 * RATE), dbfs(peak), dbfs(loudest))
+
+
+def record(path, action):
+    """Records the null sink's monitor while action() runs and RECORD_TAIL_S after; keeps the
+    recording as a WAV file at path and returns its Level."""
+    sink = os.environ["E2E_SINK"]
+    raw = path + ".raw"
+    with open(raw, "wb") as out:
+        recorder = subprocess.Popen(["parec", "-d", sink + ".monitor", "--raw", "--format=s16le",
+                                     f"--rate={RATE}", "--channels=2"], stdout=out)
+    try:
+        def recording():
+            check(recorder.poll() is None, f"parec ended with status {recorder.returncode}")
+            outputs = subprocess.run(["pactl", "list", "short", "source-outputs"],
+                                     capture_output=True, text=True, timeout=WAIT_S).stdout
+            return outputs.strip() != ""
+        wait_for("the recorder to be connected to the sound server", recording)
+        action()
+        time.sleep(RECORD_TAIL_S)
+    finally:
+        recorder.send_signal(signal.SIGINT)
+        try:
+            recorder.wait(WAIT_S)
+        except subprocess.TimeoutExpired:
+            recorder.kill()
+            recorder.wait()
+    samples = array.array("h")
+    with open(raw, "rb") as f:
+        data = f.read()
+    os.remove(raw)
+    samples.frombytes(data[: len(data) // 4 * 4])
+    with wave.open(path, "wb") as w:
+        w.setnchannels(2)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(samples.tobytes())
+    level = level_of(samples)
+    print(f"recorded {path}: {level.seconds:.2f} s, peak {level.peak_dbfs:.1f} dBFS, loudest "
+          f"50 ms {level.loudest_dbfs:.1f} dBFS")
+    check(level.seconds >= MIN_RECORDED_S,
+          f"the recording {path} holds only {level.seconds:.2f} s: nothing to judge")
+    return level
+
+
+# ---------------------------------------------------------------------------------------------
+# Speech: what the screen reader said, one text per line of the spoken file.
+
+# How the hidden letter of a word is said.
+GAP_SPOKEN = "trattino basso"
+
+
+def spoken_words(text):
+    """The words and numbers of a text, in capitals: punctuation and spacing do not count."""
+    return re.findall(r"[^\W_]+", text.upper())
+
+
+def says(line, text):
+    """Whether a spoken line says text, its words in one run."""
+    said, words = spoken_words(line), spoken_words(text)
+    return any(said[i : i + len(words)] == words for i in range(len(said) - len(words) + 1))
+
+
+def spells(line, shown):
+    """Whether a spoken line says the word shown with its gap, however its letters are grouped
+    ("C A trattino basso A", "CA trattino basso A")."""
+    letters = "".join(spoken_words(shown.replace("_", f" {GAP_SPOKEN} ")))
+    return letters in "".join(spoken_words(line))
+
+
+class Speech:
+    """The screen reader's speech, as speech-dispatcher's text module wrote it."""
+
+    def __init__(self):
+        self.path = os.environ["E2E_SPOKEN"]
+
+    def lines(self):
+        with open(self.path, encoding="utf-8", errors="replace") as f:
+            return f.read().splitlines()
+
+    def wait_line(self, what, predicate, after):
+        """Waits for a line after the first `after` lines that satisfies predicate; returns the
+        number of lines up to and with it."""
+        def probe():
+            lines = self.lines()
+            found = [i for i in range(after, len(lines)) if predicate(lines[i])]
+            return found[0] + 1 if found else None
+        return wait_for(f"the screen reader to say {what}", probe,
+                        seen=lambda: self.lines()[after:])
+
+    def wait_said(self, text, after):
+        """Waits for text, said at one go after the first `after` lines."""
+        return self.wait_line(repr(text), lambda line: says(line, text), after)
+
+    def wait_spelled(self, shown, after):
+        """Waits for the word shown, said with its gap, after the first `after` lines."""
+        return self.wait_line(f"the word {shown} with {GAP_SPOKEN!r} for its gap",
+                              lambda line: spells(line, shown), after)
