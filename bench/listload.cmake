@@ -1,7 +1,7 @@
 # List-load benchmark: loading a 1,000,000-line list file against `sort -f`.
 # Run: cmake --build <build> --target bench_listload_run
 #  (or: /usr/bin/python3 bench/listload.py <build>/bench/bench_listload)
-add_executable(bench_listload ${CMAKE_CURRENT_LIST_DIR}/ListLoadBench.cpp)
+add_executable(bench_listload ${CMAKE_CURRENT_LIST_DIR}/listloadbench.cpp)
 target_link_libraries(bench_listload PRIVATE tessivo_lists)
 
 add_custom_target(bench_listload_run

@@ -11,10 +11,10 @@ if(NOT XCB_FOUND)
   return()
 endif()
 
-add_executable(bench_startup_watch ${CMAKE_CURRENT_LIST_DIR}/StartupWatch.cpp)
+add_executable(bench_startup_watch ${CMAKE_CURRENT_LIST_DIR}/startupwatch.cpp)
 target_link_libraries(bench_startup_watch PRIVATE PkgConfig::XCB)
 
-add_executable(bench_bare_window ${CMAKE_CURRENT_LIST_DIR}/BareWindow.cpp)
+add_executable(bench_bare_window ${CMAKE_CURRENT_LIST_DIR}/barewindow.cpp)
 target_link_libraries(bench_bare_window PRIVATE Qt6::Widgets)
 
 add_custom_target(bench_startup_run

@@ -12,5 +12,4 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BINARY_DIR} -G ${GENERATOR} -DCMAKE_B
 run(${CMAKE_COMMAND} --build ${BINARY_DIR} --parallel ${cores})
 set(ENV{ASAN_OPTIONS} "detect_leaks=1:abort_on_error=1")
 set(ENV{UBSAN_OPTIONS} "print_stacktrace=1:halt_on_error=1")
-set(ENV{LSAN_OPTIONS} "suppressions=${SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
 run(${CMAKE_CTEST_COMMAND} --test-dir ${BINARY_DIR} --output-on-failure -L "unit|widget")

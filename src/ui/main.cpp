@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "core/Random.h"
-#include "platform/Platform.h"
-#include "ui/UGame.h"
-#include "ui/uListes.h"
+#include "core/randomsource.h"
+#include "platform/qtdesktop.h"
+#include "platform/startup.h"
+#include "platform/theme.h"
+#include "platform/windowplacement.h"
+#include "ui/listchooser.h"
+#include "ui/mainwindow.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -15,15 +18,15 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("tessivo"));
   QGuiApplication::setDesktopFileName(QStringLiteral("tessivo"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/tessivo.png")));
-  tessivo::SubstituteFonts();
+  tessivo::substituteFonts();
 
   tessivo::QtDesktop desktop;
   tessivo::ClockRandom random;
-  tessivo::TfGame fGame(desktop, random, tessivo::ExecutableFolder());
-  tessivo::TfListes fListes(fGame);
-  fGame.SetListChooser(&fListes);
+  tessivo::MainWindow mainWindow(desktop, random, tessivo::executableFolder());
+  tessivo::ListChooser chooser(desktop, &mainWindow);
+  mainWindow.setListChooser(&chooser);
 
-  tessivo::CentreOnScreen(&fGame);
-  fGame.show();
+  tessivo::centreOnScreen(&mainWindow);
+  mainWindow.show();
   return app.exec();
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs one end-to-end scenario against the real program:
 #   run-scenario.sh <tessivo binary> <scenario> <artifact folder>
+# (E2E_VIA_LINK=1 starts the program through a symbolic link, as an installed one is started.)
 #
 # It copies the program into a temporary folder beside a list folder of three known lists, starts
 # a private display, a private D-Bus session with its own XDG_RUNTIME_DIR and HOME, the
@@ -179,11 +180,19 @@ EOF
     platform=xcb
   fi
 
-  # Started from another folder: the lists are looked for beside the program, not here.
+  # Started from another folder: the lists are looked for beside the program, not here. With
+  # E2E_VIA_LINK=1 the program is started as an installed one is, through a symbolic link in a
+  # bin/ folder of its own: the lists are still the ones beside the real executable.
   mkdir -p "$work/elsewhere"
+  launch="$work/app/tessivo"
+  if [ "${E2E_VIA_LINK:-0}" = 1 ]; then
+    mkdir -p "$work/bin"
+    ln -s ../app/tessivo "$work/bin/tessivo"
+    launch="$work/bin/tessivo"
+  fi
   (cd "$work/elsewhere" &&
     exec env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 QT_QPA_PLATFORM=$platform \
-      LC_ALL=C.UTF-8 "$work/app/tessivo" >"$work/tessivo.log" 2>&1) &
+      LC_ALL=C.UTF-8 "$launch" >"$work/tessivo.log" 2>&1) &
   app_pid=$!
 
   window=

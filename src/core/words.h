@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessivo {
+
+// A word is one line of a list file, kept byte for byte: single-byte characters in code page
+// 1252 ("è" is 0xE8). Nothing in the program changes a word once it has been read.
+using Word = std::string;
+
+// A plain ordered list of words.
+using Words = std::vector<Word>;
+
+// A list of words that nobody changes any more; holders share it instead of copying it.
+using WordsSnapshot = std::shared_ptr<const Words>;
+
+inline WordsSnapshot makeSnapshot(Words words) {
+  return std::make_shared<const Words>(std::move(words));
+}
+
+}  // namespace tessivo

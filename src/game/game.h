@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/randomsource.h"
+#include "core/words.h"
+#include "game/gameview.h"
+
+namespace tessivo {
+
+// How an offered character was judged.
+enum class Verdict {
+  Ignored,  // no word is waiting for an answer: no words, a pause, or the game is over
+  Right,    // the hidden character: the game pauses until endPause()
+  Wrong,
+};
+
+// One game through a list of words: each non-empty word once, in random order, with one random
+// character hidden. The game shares the list it is given, which nobody changes any more.
+class Game {
+ public:
+  Game(GameView& view, RandomSource& random);
+
+  // Starts a game on `words`; the result and score fields keep their texts. When `words` holds
+  // no word to show, there is no game: the view shows that no word is waiting.
+  void newGame(WordsSnapshot words);
+
+  // Ends the game under way without a word (its list is gone): the view shows that no word is
+  // waiting, and nothing is judged or skipped until the next game.
+  void stop();
+
+  // Easy mode: a wrong answer leaves the word on screen for another try.
+  void setEasyMode(bool on) { m_easyMode = on; }
+  bool easyMode() const { return m_easyMode; }
+
+  // Judges `ch`: "a" to "z" count as "A" to "Z"; every other byte, accented letters included,
+  // must match the hidden character exactly. After Verdict::Right the game pauses: the caller
+  // keeps the whole word on screen for a while, then calls endPause().
+  Verdict judge(char ch);
+
+  // Ends the pause after a right answer: empties the result, then the next word or the end.
+  void endPause();
+
+  // Skips to the next word, if there is one; the skipped word counts as shown.
+  void skip();
+
+  int score() const { return m_score; }
+  int asked() const { return m_asked; }
+  const Word& shownWord() const { return m_shownWord; }
+  bool isPausing() const { return m_phase == Phase::Pausing; }
+  bool isOver() const { return m_phase == Phase::Over; }
+
+ private:
+  enum class Phase { NoWord, Playing, Pausing, Over };
+
+  void nextWord();
+  void endCheck();
+  std::string scoreText() const;
+
+  GameView& m_view;
+  RandomSource& m_random;
+  bool m_easyMode = true;
+
+  WordsSnapshot m_words;
+  Word m_shownWord;  // the word as shown, with "_" in place of the hidden character
+  char m_hiddenLetter = 0;
+  int m_score = 0;  // right answers
+  int m_asked = 0;  // words shown, skipped ones and the current one included
+  std::size_t m_wordIndex = 0;
+  int m_wordCount = 0;  // non-empty words in the list
+  // Indexes of the non-empty words not shown yet: any list length, O(1) per word.
+  std::vector<std::size_t> m_unused;
+  Phase m_phase = Phase::NoWord;
+};
+
+// "a" to "z" upper-cased; every other byte unchanged.
+char upCase(char ch);
+
+}  // namespace tessivo

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "core/error.h"
+#include "core/words.h"
+
+namespace tessivo {
+
+class SortedWordList;
+
+// A list file that cannot be opened or read. The message names the kind of failure:
+// "File not found", "Invalid filename", "Too many open files", "File access denied", or
+// "I/O error <errno>" for any other system error.
+class ListFileError : public Error {
+ public:
+  // The error for a failed system call that set `errno` to `err`.
+  explicit ListFileError(int err);
+  int systemError() const { return m_errno; }
+
+ private:
+  int m_errno;
+};
+
+// Opens the list file at `path` the way readListFile does and closes it again: throws
+// ListFileError when it could not be read.
+void checkListFile(const std::string& path);
+
+// Reads every word of the list file at `path` into `words` (appended, unsorted).
+// Throws ListFileError; the words of the lines read before the failure are in `words`.
+void readListFile(const std::string& path, Words& words);
+
+// Adds the words of the list file at `path` to `list`, each at its sorted place. The list is
+// not emptied first. Throws ListFileError when the file cannot be opened or read (the words
+// read before the failure are added) and Error when the list cannot take the words.
+void loadListFile(const std::string& path, SortedWordList& list);
+
+}  // namespace tessivo

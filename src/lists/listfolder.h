@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessivo {
+
+// The list folder inside `programFolder`: "<programFolder>/tutte_le_liste/". Always ends with '/'.
+std::string listFolderIn(std::string_view programFolder);
+
+// The pattern the list files match, as the main window shows it: "*.txt".
+inline constexpr std::string_view kListPattern = "*.txt";
+
+// The names of the list files directly in `folder` (which ends with '/'), in the order the
+// directory gives them: every entry whose name ends in ".txt" without regard to case, hidden
+// files and sub-folders included. A folder that is missing or cannot be read gives none.
+std::vector<std::string> findListFiles(const std::string& folder);
+
+// The display name of a list: `fileName` up to the first occurrence of `suffix` (exact,
+// case-sensitive search), or `fileName` whole when the suffix is not in it.
+std::string listName(std::string_view fileName, std::string_view suffix = ".txt");
+
+}  // namespace tessivo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+
+#include "core/words.h"
+#include "lists/wordcollator.h"
+
+namespace tessivo {
+
+// A word list kept in sorted order: each word added goes to its place; words that compare
+// equal all stay, side by side.
+class SortedWordList {
+ public:
+  explicit SortedWordList(const WordCollator& collator = WordCollator::user())
+      : m_collator(&collator) {}
+
+  void clear() { m_words.clear(); }
+
+  // Adds every word of `words`. Throws Error("Unable to insert a line") when the list cannot
+  // take them; the list is then as it was.
+  // The whole list is sorted again, so add many words in one call rather than one by one.
+  void add(Words words);
+
+  const Words& items() const { return m_words; }
+  std::size_t count() const { return m_words.size(); }
+
+ private:
+  const WordCollator* m_collator;
+  Words m_words;
+};
+
+}  // namespace tessivo

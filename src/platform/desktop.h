@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QObject;
+class QWidget;
+
+namespace tessivo {
+
+// What the windows ask of the desktop. The program uses QtDesktop; tests pass a recording fake.
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+  // The plain message box: the application's title, the text, one OK button; modal.
+  virtual void showMessage(QWidget* parent, const QString& text) = 0;
+  // The error box: the message with a full stop added, the application's title, the error
+  // icon and an OK button; modal.
+  virtual void showError(QWidget* parent, const QString& message) = 0;
+  // The warning sound; returns at once.
+  virtual void beep() = 0;
+  // Hands a "mailto:" link to the desktop's opener and returns at once; `done` runs later on
+  // this thread with whether the desktop took it (never, when `context` is gone by then).
+  virtual void openMailLink(const QString& link, QObject* context,
+                            std::function<void(bool taken)> done) = 0;
+};
+
+}  // namespace tessivo

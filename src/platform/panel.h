@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+
+class QPainter;
+
+namespace tessivo {
+
+// How a panel's edge is drawn: a 1-pixel raised bevel (or none) and, with a single border, a
+// sunken edge around it.
+struct PanelEdge {
+  bool raised = true;
+  bool singleBorder = false;
+
+  // The width of the edge on each side.
+  int width() const { return (raised ? 1 : 0) + (singleBorder ? 1 : 0); }
+  // Draws the edge just inside `rect`.
+  void draw(QPainter& painter, const QRect& rect, const QPalette& palette) const;
+};
+
+// A flat coloured box with a one-line caption centred in it, cut off at its edges, inside its
+// edge. It shows text only; PanelButton is the clickable one.
+class Panel : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit Panel(QWidget* parent = nullptr);
+
+  void setColours(const QColor& background, const QColor& text);
+  void setEdge(PanelEdge edge);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  PanelEdge m_edge;
+};
+
+// A panel with its caption, place, colours and font; a single border adds the sunken edge.
+Panel* makePanel(QWidget* parent, const QString& caption, const QRect& geometry,
+                 const QColor& background, const QColor& text, const QFont& font,
+                 bool singleBorder);
+
+// A label with a fixed box and a transparent background, like the captions on the panels.
+QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry, const QFont& font,
+                  const QColor& colour);
+
+}  // namespace tessivo

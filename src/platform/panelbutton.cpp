@@ -1,0 +1,70 @@
+#include "platform/panelbutton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tessivo {
+
+PanelButton::PanelButton(QWidget* parent) : QAbstractButton(parent) {
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void PanelButton::setColours(const QColor& background, const QColor& text) {
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, background);
+  pal.setColor(QPalette::Button, background);
+  pal.setColor(QPalette::WindowText, text);
+  pal.setColor(QPalette::ButtonText, text);
+  setPalette(pal);
+}
+
+void PanelButton::setEdge(PanelEdge edge) {
+  m_edge = edge;
+  update();
+}
+
+void PanelButton::setFillsBackground(bool fills) {
+  m_fillsBackground = fills;
+  update();
+}
+
+void PanelButton::setWordWrap(bool wrap) {
+  m_wordWrap = wrap;
+  update();
+}
+
+QSize PanelButton::sizeHint() const {
+  const int edge = 2 * m_edge.width();
+  return fontMetrics().size(Qt::TextSingleLine, text()) + QSize(edge, edge);
+}
+
+void PanelButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (m_fillsBackground) painter.fillRect(rect(), palette().color(QPalette::Window));
+  const int m = m_edge.width();
+  const QRect inside = rect().adjusted(m, m, -m, -m);
+  painter.setClipRect(inside);
+  painter.setPen(palette().color(QPalette::WindowText));
+  painter.drawText(inside, Qt::AlignCenter | (m_wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine),
+                   text());
+  painter.setClipping(false);
+  m_edge.draw(painter, rect(), palette());
+}
+
+void PanelButton::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second press of a double click starts no click of its own.
+  event->accept();
+}
+
+PanelButton* makePanelButton(QWidget* parent, const QString& caption, const QRect& geometry,
+                             const QColor& background, const QColor& text, const QFont& font) {
+  auto* button = new PanelButton(parent);
+  button->setText(caption);
+  button->setGeometry(geometry);
+  button->setColours(background, text);
+  button->setFont(font);
+  button->setEdge({.raised = true, .singleBorder = true});
+  return button;
+}
+
+}  // namespace tessivo

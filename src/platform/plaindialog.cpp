@@ -1,0 +1,21 @@
+#include "platform/plaindialog.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace tessivo {
+
+void PlainDialog::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+}  // namespace tessivo

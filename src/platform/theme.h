@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+namespace tessivo {
+
+// The colours the windows are painted in.
+inline const QColor kYellow(255, 255, 0);
+inline const QColor kMaroon(128, 0, 0);
+inline const QColor kBlue(0, 0, 255);
+inline const QColor kRed(255, 0, 0);
+inline const QColor kPurple(128, 0, 128);
+inline const QColor kWhite(255, 255, 255);
+inline const QColor kBlack(0, 0, 0);
+
+// The system's tooltip background, behind the windows' captions and credits.
+QColor tooltipBackground();
+
+// The faces the windows ask for; substituteFonts() maps them to fonts that Linux has.
+inline const QString kVerdana = QStringLiteral("Verdana");
+inline const QString kSansSerif = QStringLiteral("MS Sans Serif");
+
+// A font by face and character height in pixels.
+QFont pixelFont(const QString& family, int pixels, bool bold, bool underline = false);
+
+// Maps the faces the windows ask for to free fonts of close metrics.
+void substituteFonts();
+
+}  // namespace tessivo

@@ -1,0 +1,390 @@
+#include "ui/mainwindow.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QWindow>
+
+#include "core/cp1252.h"
+#include "lists/listfolder.h"
+#include "platform/desktop.h"
+#include "platform/handlerboundary.h"
+#include "platform/panel.h"
+#include "platform/panelbutton.h"
+#include "platform/theme.h"
+#include "platform/wordtext.h"
+#include "ui/aboutdialog.h"
+#include "ui/listchooser.h"
+
+namespace tessivo {
+
+namespace {
+
+constexpr int kMargin = 6;
+constexpr QSize kClientSize(633, 445);
+constexpr int kLetterCount = 26;
+const QString kNoWordText = QStringLiteral("Parola da completare");
+
+// The input the player gives the window; held back during the pause.
+bool isPlayerInput(const QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Close:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Desktop& desktop, RandomSource& random, const std::string& programFolder,
+                       QWidget* parent)
+    : QWidget(parent),
+      m_desktop(desktop),
+      m_random(random),
+      m_programFolder(programFolder),
+      m_activeWords(makeSnapshot({})),
+      m_game(*this, random) {
+  buildWindow();
+  m_pauseTimer.setSingleShot(true);
+  m_pauseTimer.setTimerType(Qt::PreciseTimer);
+  connect(&m_pauseTimer, &QTimer::timeout, this, &MainWindow::endPause);
+
+  runHandler(m_desktop, nullptr, [this] { drawNewLists(); });
+  // The keyboard is there even when the lists could not be drawn: the player can still draw
+  // new lists, and the window keeps its shape.
+  buildKeyboard();
+
+  // Keys are watched on the native window, where they arrive before any control sees them.
+  create();
+  windowHandle()->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildWindow() {
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFixedSize(kClientSize + QSize(2 * kMargin, 2 * kMargin));
+  setFont(pixelFont(kVerdana, 27, true));
+  setWindowIcon(QIcon(QStringLiteral(":/tessivo.png")));
+  {
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, kRed);
+    setPalette(pal);
+  }
+
+  m_client = new QWidget(this);
+  m_client->setObjectName(QStringLiteral("client"));
+  m_client->setGeometry(QRect(QPoint(kMargin, kMargin), kClientSize));
+
+  const int w = kClientSize.width();
+  m_prompt =
+      makePanel(m_client, QStringLiteral("Indovina la lettera che manca nella parola :"),
+                {0, 0, w, 65}, tooltipBackground(), kBlack, pixelFont(kVerdana, 24, true), true);
+  m_prompt->setObjectName(QStringLiteral("prompt"));
+
+  m_wordPanel = makePanel(m_client, kNoWordText, {0, 65, w, 96}, kYellow, kBlue,
+                          pixelFont(kVerdana, 48, true), false);
+  m_wordPanel->setObjectName(QStringLiteral("wordPanel"));
+  m_wordPanel->setEdge({.raised = false, .singleBorder = false});
+  m_listLabel = makeLabel(m_wordPanel, QStringLiteral("Lista :"), {11, 3, 59, 20},
+                          pixelFont(kVerdana, 17, true), kRed);
+  m_listLabel->setObjectName(QStringLiteral("listLabel"));
+  m_listLabel->adjustSize();
+
+  m_answerBar = makePanel(m_client, {}, {0, 161, w, 89}, kMaroon, kYellow,
+                          pixelFont(kVerdana, 32, true), true);
+  m_answerBar->setObjectName(QStringLiteral("answerBar"));
+  m_resultCaption = makeLabel(m_answerBar, QStringLiteral("Risultato :"), {3, 3, 99, 20},
+                              pixelFont(kVerdana, 17, true), kWhite);
+  m_resultCaption->setObjectName(QStringLiteral("resultCaption"));
+  m_scoreCaption = makeLabel(m_answerBar, QStringLiteral("Il tuo punteggio :"), {328, 3, 169, 20},
+                             pixelFont(kVerdana, 17, true), kWhite);
+  m_scoreCaption->setObjectName(QStringLiteral("scoreCaption"));
+  m_result =
+      makePanel(m_answerBar, {}, {8, 32, 306, 49}, kMaroon, kYellow, m_answerBar->font(), false);
+  m_result->setObjectName(QStringLiteral("result"));
+  m_score =
+      makePanel(m_answerBar, {}, {320, 32, 306, 49}, kMaroon, kYellow, m_answerBar->font(), false);
+  m_score->setObjectName(QStringLiteral("score"));
+
+  m_keyboard = makePanel(m_client, {}, {0, 250, w, 107}, tooltipBackground(), kRed, font(), false);
+  m_keyboard->setObjectName(QStringLiteral("keyboard"));
+  m_keyboard->setCursor(Qt::PointingHandCursor);
+
+  buildCommands();
+
+  m_hint = makePanel(
+      m_client,
+      QStringLiteral(
+          "Clicca su una lettera (o premi un tasto sulla tastiera) per completare la parola."),
+      {0, 423, w, 22}, tooltipBackground(), kMaroon, pixelFont(kVerdana, 13, true), false);
+  m_hint->setObjectName(QStringLiteral("hint"));
+
+  m_letters = new QButtonGroup(this);
+  m_letters->setObjectName(QStringLiteral("letters"));
+  connect(m_letters, &QButtonGroup::idClicked, this, &MainWindow::onLetterClicked);
+}
+
+void MainWindow::buildCommands() {
+  m_commandBar =
+      makePanel(m_client, {}, {0, 357, kClientSize.width(), 66}, kMaroon, kRed, font(), true);
+  m_commandBar->setObjectName(QStringLiteral("commandBar"));
+
+  m_easyMode = new QCheckBox(QStringLiteral("Facile"), m_commandBar);
+  m_easyMode->setObjectName(QStringLiteral("easyMode"));
+  m_easyMode->setGeometry(12, 24, 81, 17);
+  m_easyMode->setFont(pixelFont(kVerdana, 16, true));
+  {
+    QPalette pal = m_easyMode->palette();
+    // A button fills its background with the Button colour.
+    pal.setColor(QPalette::Button, kMaroon);
+    pal.setColor(QPalette::WindowText, kWhite);
+    m_easyMode->setPalette(pal);
+    m_easyMode->setAutoFillBackground(true);
+  }
+  m_easyMode->setChecked(true);
+  m_game.setEasyMode(true);
+  connect(m_easyMode, &QCheckBox::toggled, this, &MainWindow::onEasyModeToggled);
+
+  const QFont commandFont = pixelFont(kVerdana, 19, true);
+  const auto command = [&](const char* name, const QString& caption, const QRect& geometry,
+                           void (MainWindow::*handler)()) {
+    PanelButton* button =
+        makePanelButton(m_commandBar, caption, geometry, kYellow, kBlue, commandFont);
+    button->setObjectName(QLatin1String(name));
+    connect(button, &PanelButton::clicked, this, handler);
+    return button;
+  };
+  m_skip =
+      command("skip", QStringLiteral("Seguente"), {96, 8, 120, 45}, &MainWindow::onSkipClicked);
+  m_lists =
+      command("lists", QStringLiteral("Liste"), {236, 8, 77, 45}, &MainWindow::onListsClicked);
+  m_newLists = command("newLists", QStringLiteral("Nuove liste"), {320, 8, 135, 45},
+                       &MainWindow::onNewListsClicked);
+  m_about =
+      command("about", QStringLiteral("Autore"), {464, 8, 87, 45}, &MainWindow::onAboutClicked);
+  m_quit = command("quit", QStringLiteral("Esci"), {560, 8, 59, 45}, &MainWindow::onQuitClicked);
+}
+
+void MainWindow::buildKeyboard() {
+  QWidget* previous = nullptr;
+  for (int i = 0; i < kLetterCount; ++i) {
+    const QChar letter = QLatin1Char(static_cast<char>('A' + i));
+    auto* button = new QPushButton(QString(letter), m_keyboard);
+    button->setObjectName(QStringLiteral("letter") + letter);
+    const int row = i / 13;
+    const int column = i % 13;
+    button->setGeometry(6 + 48 * column, 4 + 50 * row, 44, 44);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setAutoDefault(false);
+    m_letters->addButton(button, i);
+    if (previous) setTabOrder(previous, button);
+    previous = button;
+  }
+  setTabOrder(previous, m_easyMode);
+  m_letters->button(0)->setFocus();
+}
+
+void MainWindow::setListChooser(ListChooser* chooser) {
+  m_chooser = chooser;
+  connect(chooser, &ListChooser::listPicked, this, &MainWindow::onListPicked);
+  connect(chooser, &ListChooser::choiceConfirmed, this, &MainWindow::onChoiceConfirmed);
+}
+
+void MainWindow::drawNewLists() {
+  // The active list is emptied before the draw: a game under way has no words left to play.
+  m_game.stop();
+  m_activeWords = makeSnapshot({});
+  const std::string name =
+      drawLists(m_draw, listFolderIn(m_programFolder), m_random, [this](const std::string& folder) {
+        setWindowTitle(fileNameText(folder) + QLatin1String(kListPattern));
+      });
+  m_activeWords = makeSnapshot(m_draw.lists[0].items());
+  showListName(fileNameText(name));
+}
+
+void MainWindow::showListName(const QString& name) {
+  m_listLabel->setText(name + QStringLiteral(" :"));
+  m_listLabel->adjustSize();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The first game starts once, when the window is first shown; coming back to the window
+  // after a dialog or another program never starts one.
+  if (!m_firstShown) {
+    m_firstShown = true;
+    runHandler(m_desktop, this, [this] { startFirstGame(); });
+  }
+}
+
+void MainWindow::startFirstGame() {
+  newGame();
+}
+
+void MainWindow::newGame() {
+  m_game.newGame(m_activeWords);
+}
+
+void MainWindow::judge(char ch) {
+  if (m_game.judge(ch) != Verdict::Right) return;
+  // The whole word, the result and the score stay on screen for the pause.
+  m_pausing = true;
+  m_pauseTimer.start(m_pauseLength);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle()) {
+    if (m_pausing && isPlayerInput(event)) {
+      m_heldInput.emplace_back(event->clone());
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+      bool usedUp = false;
+      runHandler(m_desktop, this,
+                 [&] { usedUp = handleTypedCharacter(static_cast<QKeyEvent*>(event)); });
+      return usedUp;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool MainWindow::handleTypedCharacter(QKeyEvent* event) {
+  const int key = event->key();
+  // Tab and Shift+Tab only move the focus.
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
+
+  const int letter = m_letters->id(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
+  if (letter >= 0) {
+    switch (key) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        // Enter presses the focused letter button; only its letter is judged.
+        m_letters->button(letter)->click();
+        return true;
+      case Qt::Key_Right:
+      case Qt::Key_Down:
+        m_letters->button((letter + 1) % kLetterCount)->setFocus(Qt::TabFocusReason);
+        return true;
+      case Qt::Key_Left:
+      case Qt::Key_Up:
+        m_letters->button((letter + kLetterCount - 1) % kLetterCount)
+            ->setFocus(Qt::BacktabFocusReason);
+        return true;
+      default:
+        break;
+    }
+  }
+  // Every character is judged, then the focused control handles the key as usual. A character
+  // without a place in code page 1252 is judged as "?".
+  for (const char32_t ch : event->text().toUcs4()) judge(unicodeToCp1252(ch, '?'));
+  return false;
+}
+
+void MainWindow::onLetterClicked(int letter) {
+  runHandler(m_desktop, this, [&] { judge(static_cast<char>('A' + letter)); });
+}
+
+void MainWindow::onSkipClicked() {
+  runHandler(m_desktop, this, [this] { m_game.skip(); });
+}
+
+void MainWindow::onEasyModeToggled(bool on) {
+  runHandler(m_desktop, this, [this, on] {
+    m_game.setEasyMode(on);
+    m_skip->setVisible(on);
+  });
+}
+
+void MainWindow::onNewListsClicked() {
+  runHandler(m_desktop, this, [this] {
+    m_result->clear();
+    m_score->clear();
+    drawNewLists();
+    newGame();
+  });
+}
+
+void MainWindow::onListsClicked() {
+  runHandler(m_desktop, this, [this] {
+    if (m_chooser) m_chooser->choose(m_draw, *m_activeWords);
+  });
+}
+
+void MainWindow::onListPicked(const QString& name) {
+  runHandler(m_desktop, this, [&] {
+    showListName(name);
+    m_result->clear();
+    m_score->clear();
+  });
+}
+
+void MainWindow::onChoiceConfirmed(const Words& words) {
+  runHandler(m_desktop, this, [&] {
+    m_activeWords = makeSnapshot(words);
+    newGame();
+  });
+}
+
+void MainWindow::onAboutClicked() {
+  runHandler(m_desktop, this, [this] { AboutDialog::showFor(this, m_desktop); });
+}
+
+void MainWindow::onQuitClicked() {
+  runHandler(m_desktop, this, [this] { close(); });
+}
+
+void MainWindow::endPause() {
+  m_pausing = false;
+  runHandler(m_desktop, this, [this] { m_game.endPause(); });
+  replayHeldInput();
+}
+
+void MainWindow::replayHeldInput() {
+  // Stops when a held letter starts another pause: the rest waits for that one to end.
+  while (!m_pausing && !m_heldInput.empty()) {
+    const std::unique_ptr<QEvent> event = std::move(m_heldInput.front());
+    m_heldInput.pop_front();
+    if (QWindow* window = windowHandle()) QCoreApplication::sendEvent(window, event.get());
+  }
+}
+
+void MainWindow::showWord(const Word& text) {
+  m_wordPanel->setText(shownText(text));
+}
+
+void MainWindow::showNoWord() {
+  m_wordPanel->setText(kNoWordText);
+  m_result->clear();
+  m_score->clear();
+}
+
+void MainWindow::showResult(const std::string& text) {
+  m_result->setText(decodeCp1252(text));
+}
+
+void MainWindow::showScore(const std::string& text) {
+  m_score->setText(decodeCp1252(text));
+}
+
+void MainWindow::warn() {
+  m_desktop.beep();
+}
+
+void MainWindow::showFinalMessage(const std::string& text) {
+  m_desktop.showMessage(this, decodeCp1252(text));
+}
+
+}  // namespace tessivo

@@ -1,0 +1,369 @@
+// Reading list files: the line rules, the errors of a file that cannot be read, the folder
+// search and list names.
+
+#include "lists/listfile.h"
+#include "lists/listfolder.h"
+#include "lists/listtextreader.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <thread>
+
+#include "lists/sortedwordlist.h"
+#include "support/testsupport.h"
+
+namespace tessivo {
+namespace {
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+// Words in a readable form for failure messages: control and high bytes as \xNN, long words
+// shortened with their length.
+std::string show(const Words& words) {
+  std::string out = "{";
+  for (const Word& w : words) {
+    if (out.size() > 1) out += ", ";
+    const bool cut = w.size() > 40;
+    const std::string_view shown = cut ? std::string_view(w).substr(0, 20) : std::string_view(w);
+    out += '"';
+    for (const char c : shown) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b < 0x20 || b >= 0x7F) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02X", b);
+        out += hex;
+      } else {
+        out += c;
+      }
+    }
+    out += cut ? "...\" (" + std::to_string(w.size()) + " bytes)" : "\"";
+  }
+  return out + "}";
+}
+
+#define EXPECT_WORDS(got, want) \
+  EXPECT_TRUE((got) == (want)) << "got:  " << show(got) << "\nwant: " << show(want)
+
+// ---------------------------------------------------------------------------------------------
+// Line rules
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  Words words;  // in file order
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const std::string kCtrlZ = "\x1a";
+const std::string kBom = "\xEF\xBB\xBF";  // UTF-8 byte-order mark
+
+const LineCase kLineCases[] = {
+    {"LfLineEnds", "cane\ngatto\nape\n", {"cane", "gatto", "ape"}},
+    {"CrLfLineEnds", "cane\r\ngatto\r\nape\r\n", {"cane", "gatto", "ape"}},
+    {"MixedLineEnds", "cane\r\ngatto\nape", {"cane", "gatto", "ape"}},
+    {"LoneCrIsDropped", "cane\rgatto\rape", {"canegattoape"}},
+    {"CrBeforeCrLfIsDropped", "cane\r\r\ngatto", {"cane", "gatto"}},
+    {"CrAtEndOfTextIsDropped", "cane\ngatto\r", {"cane", "gatto"}},
+    {"CtrlZAtLineStartEndsText", "casa\nmare\n" + kCtrlZ + "ape\nbue\n", {"casa", "mare"}},
+    {"CtrlZAfterCrLfEndsText", "casa\r\n" + kCtrlZ + "\r\nmare", {"casa"}},
+    {"CtrlZAfterBlankLineEndsText", "casa\n\n" + kCtrlZ + "mare", {"casa", ""}},
+    {"CtrlZAsFirstByteGivesOneEmptyWord", kCtrlZ + "casa\nmare\n", {""}},
+    {"CtrlZInsideLineIsOrdinary",
+     "ca" + kCtrlZ + "sa\nmare" + kCtrlZ + "\n",
+     {"ca" + kCtrlZ + "sa", "mare" + kCtrlZ}},
+    {"NulCutsRestOfLine", "ca\0sa\nmare"s, {"ca", "mare"}},
+    {"NulCutLineStillEndsAtCrLf", "ca\0sa"s + kCtrlZ + "\r\nmare\r\n", {"ca", "mare"}},
+    {"NulAtLineStartGivesEmptyWord", "\0casa\nmare"s, {"", "mare"}},
+    {"LastLineWithoutLineEnd", "casa\nmare", {"casa", "mare"}},
+    {"OneLineWithoutLineEnd", "casa", {"casa"}},
+    {"BlankLineIsEmptyWord", "casa\n\nmare\n", {"casa", "", "mare"}},
+    {"EndingWithBlankLineGivesOneEmptyWordMore", "casa\nmare\n\n", {"casa", "mare", ""}},
+    {"EndingWithBlankCrLfLine", "casa\r\n\r\n", {"casa", ""}},
+    {"EmptyFileGivesOneEmptyWord", "", {""}},
+    {"LoneLineEndGivesOneEmptyWord", "\n", {""}},
+    {"SpacesTabsAndCapitalsKept", " casa \nCASA\n\tCasa\t\n", {" casa ", "CASA", "\tCasa\t"}},
+    {"Utf8BomKeptAsThreeBytes", kBom + "casa\nmare", {kBom + "casa", "mare"}},
+    {"HighBytesKept",
+     "\xE0ncora\n\x81\x8D\x8F\x90\x9D\xFF\n",
+     {"\xE0ncora", "\x81\x8D\x8F\x90\x9D\xFF"}},
+};
+
+class LineRulesTest : public testing::TestWithParam<LineCase> {};
+
+TEST_P(LineRulesTest, ReadFromFile) {
+  // readListFile appends: words already in the vector stay in front, the file's words follow.
+  const LineCase& c = GetParam();
+  test::TempDir dir;
+  const std::string path = dir.write("lista.txt", c.bytes);
+
+  Words fresh;
+  readListFile(path, fresh);
+  EXPECT_WORDS(fresh, c.words);
+
+  Words appended = {"prima"};
+  readListFile(path, appended);
+  Words want = {"prima"};
+  want.insert(want.end(), c.words.begin(), c.words.end());
+  EXPECT_WORDS(appended, want);
+}
+
+TEST_P(LineRulesTest, SameWordsWhateverPiecesTheBytesArriveIn) {
+  // The words never depend on where the data is cut: every cut into three pieces (empty pieces
+  // included), and one byte at a time.
+  const LineCase& c = GetParam();
+  const std::string_view bytes = c.bytes;
+  for (std::size_t i = 0; i <= bytes.size(); ++i) {
+    for (std::size_t j = i; j <= bytes.size(); ++j) {
+      Words words;
+      ListTextReader reader(words);
+      reader.feed(bytes.substr(0, i));
+      reader.feed(bytes.substr(i, j - i));
+      reader.feed(bytes.substr(j));
+      reader.finish();
+      EXPECT_WORDS(words, c.words) << "\ncut at " << i << " and " << j;
+    }
+  }
+  Words words;
+  ListTextReader reader(words);
+  for (std::size_t i = 0; i < bytes.size(); ++i) reader.feed(bytes.substr(i, 1));
+  reader.finish();
+  EXPECT_WORDS(words, c.words) << "\none byte at a time";
+}
+
+INSTANTIATE_TEST_SUITE_P(ListFile, LineRulesTest, testing::ValuesIn(kLineCases),
+                         [](const testing::TestParamInfo<LineCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(ListFileBigLines, LinesOfAnyLengthAndLineEndsAcrossBlocks) {
+  // The file is read in blocks of 1 MiB: lines and line ends that straddle a block boundary
+  // read as if the file came in one piece.
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  const std::string a(kMiB - 1, 'a');
+  const std::string x(3 * kMiB, 'x');
+  const std::string y(2 * kMiB, 'y');
+  const struct {
+    const char* name;
+    std::string bytes;
+    Words words;
+  } cases[] = {
+      {"ThreeMegabyteLine", "ape\n" + x + "\nzebra", {"ape", x, "zebra"}},
+      {"CrLfSplitAcrossBlocks", a + "\r\nbue", {a, "bue"}},
+      {"LoneCrAtEndOfBlock", a + "\rbue", {a + "bue"}},
+      {"CtrlZAtStartOfSecondBlock",
+       a + "\n\x1a"
+           "bue\n",
+       {a}},
+      {"NulCutLineAcrossBlocks", "c\0"s + y + "\nbue", {"c", "bue"}},
+  };
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Words words;
+    readListFile(dir.write("lunga.txt", c.bytes), words);
+    EXPECT_WORDS(words, c.words);
+  }
+}
+
+TEST(ListFileLoad, AddsTheWordsInSortedOrder) {
+  test::TempDir dir;
+  SortedWordList list(test::italian());
+  loadListFile(dir.write("animali.txt", "cane\r\ngatto\r\nape\r\n"), list);
+  EXPECT_WORDS(list.items(), (Words{"ape", "cane", "gatto"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files that cannot be read
+
+// Stands at the other end of a FIFO so that no reader of it can wait for ever: a writer opens
+// it from another thread (letting go a reader that waits in open() for one, and closing at once
+// so that a read sees the end), and at the end a reader opens it (letting go that writer).
+class FifoPartner {
+ public:
+  explicit FifoPartner(std::string path)
+      : m_path(std::move(path)), m_writer([this] {
+          const int fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
+          if (fd >= 0) ::close(fd);
+        }) {}
+  ~FifoPartner() {
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    m_writer.join();
+    if (fd >= 0) ::close(fd);
+  }
+  FifoPartner(const FifoPartner&) = delete;
+  FifoPartner& operator=(const FifoPartner&) = delete;
+
+ private:
+  std::string m_path;
+  std::thread m_writer;
+};
+
+struct OpenFailureCase {
+  const char* name;
+  std::function<std::string(const test::TempDir&)> makePath;
+  int err;  // the system's error number
+  const char* message;
+  bool fifo = false;
+};
+
+void PrintTo(const OpenFailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const OpenFailureCase kOpenFailures[] = {
+    {"MissingFile", [](const test::TempDir& d) { return d.folder() + "manca.txt"; }, ENOENT,
+     "File not found"},
+    {"MissingFolderOnThePath",
+     [](const test::TempDir& d) { return d.folder() + "manca/lista.txt"; }, ENOENT,
+     "File not found"},
+    {"FileUsedAsFolder",
+     [](const test::TempDir& d) { return d.write("lista.txt", "casa") + "/altra.txt"; }, ENOTDIR,
+     "File not found"},
+    {"DanglingSymbolicLink",
+     [](const test::TempDir& d) {
+       fs::create_symlink(d.path() / "sparita.txt", d.path() / "lista.txt");
+       return d.folder() + "lista.txt";
+     },
+     ENOENT, "File not found"},
+    {"SubFolderNamedLikeListFile",
+     [](const test::TempDir& d) {
+       fs::create_directory(d.path() / "cartella.txt");
+       return d.folder() + "cartella.txt";
+     },
+     EISDIR, "File access denied"},
+    {"FifoNamedLikeListFile",
+     [](const test::TempDir& d) {
+       const std::string path = d.folder() + "tubo.txt";
+       if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+       return path;
+     },
+     EACCES, "File access denied", true},
+    {"NameTooLong",
+     [](const test::TempDir& d) { return d.folder() + std::string(300, 'x') + ".txt"; },
+     ENAMETOOLONG, "Invalid filename"},
+};
+
+class OpenFailureTest : public testing::TestWithParam<OpenFailureCase> {};
+
+TEST_P(OpenFailureTest, RaisesTheErrorAndLeavesTheListAsItWas) {
+  const OpenFailureCase& c = GetParam();
+  test::TempDir dir;
+  const std::string path = c.makePath(dir);
+  std::optional<FifoPartner> partner;
+  if (c.fifo) partner.emplace(path);
+
+  SortedWordList list(test::italian());
+  list.add({"mare", "casa"});
+  const Words before = list.items();
+  try {
+    loadListFile(path, list);
+    ADD_FAILURE() << "loadListFile did not fail";
+  } catch (const ListFileError& e) {
+    EXPECT_EQ(e.systemError(), c.err);
+    EXPECT_STREQ(e.what(), c.message);
+  }
+  EXPECT_WORDS(list.items(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(ListFile, OpenFailureTest, testing::ValuesIn(kOpenFailures),
+                         [](const testing::TestParamInfo<OpenFailureCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(ListFileError, SystemErrorsGiveTheMessagesOfTheirKind) {
+  // A failure without a message of its own reports its number; it must never borrow one of the
+  // named messages because of its value (ESRCH is 3, EINTR 4 and EIO 5 on Linux).
+  const struct {
+    const char* name;
+    int err;
+    const char* message;
+  } cases[] = {
+      {"ENOENT", ENOENT, "File not found"},
+      {"ENOTDIR", ENOTDIR, "File not found"},
+      {"ENAMETOOLONG", ENAMETOOLONG, "Invalid filename"},
+      {"EINVAL", EINVAL, "Invalid filename"},
+      {"EMFILE", EMFILE, "Too many open files"},
+      {"ENFILE", ENFILE, "Too many open files"},
+      {"EACCES", EACCES, "File access denied"},
+      {"EPERM", EPERM, "File access denied"},
+      {"EISDIR", EISDIR, "File access denied"},
+      {"ESRCH", ESRCH, "I/O error 3"},
+      {"EINTR", EINTR, "I/O error 4"},
+      {"EIO", EIO, "I/O error 5"},
+      {"ENOSPC", ENOSPC, "I/O error 28"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ListFileError e(c.err);
+    EXPECT_EQ(e.systemError(), c.err);
+    EXPECT_STREQ(e.what(), c.message);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The list folder and its list files
+
+TEST(ListFolder, IsTheFolderBesideTheProgram) {
+  EXPECT_EQ(listFolderIn("/x/bin"), "/x/bin/tutte_le_liste/");
+  EXPECT_EQ(listFolderIn("/x/bin/"), "/x/bin/tutte_le_liste/");
+}
+
+std::vector<std::string> sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(findListFiles, FindsEveryEntryEndingInTxtWithoutRegardToCase) {
+  test::TempDir dir;
+  for (const char* name : {"animali.txt", "NOMI.TXT", "Misti.TxT", ".nascosta.txt", ".txt",
+                           "frutta.txt.txt", "a.txt.bak", "txt", "notxt", "leggimi.md"}) {
+    dir.write(name, "casa\n");
+  }
+  fs::create_directory(dir.path() / "cartella.txt");
+  fs::create_directory(dir.path() / "sotto");
+  dir.write("sotto/dentro.txt", "casa\n");
+
+  EXPECT_EQ(sorted(findListFiles(dir.folder())),
+            sorted({"animali.txt", "NOMI.TXT", "Misti.TxT", ".nascosta.txt", ".txt",
+                    "frutta.txt.txt", "cartella.txt"}));
+}
+
+TEST(findListFiles, MissingFolderGivesNone) {
+  test::TempDir dir;
+  EXPECT_TRUE(findListFiles(dir.folder() + "manca/").empty());
+}
+
+TEST(ListName, IsTheFileNameBeforeTheFirstSuffix) {
+  const struct {
+    const char* fileName;
+    const char* name;
+  } cases[] = {
+      {"animali.txt", "animali"},
+      {"frutta.txt.txt", "frutta"},
+      {".txt", ""},
+      {"ANIMALI.TXT", "ANIMALI.TXT"},  // the search for the suffix is case-sensitive
+      {"noext", "noext"},
+      {"a.txtb.txt", "a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fileName);
+    EXPECT_EQ(listName(c.fileName), c.name);
+  }
+}
+
+}  // namespace
+}  // namespace tessivo

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/randomsource.h"
+#include "core/words.h"
+#include "game/gameview.h"
+#include "lists/wordcollator.h"
+
+namespace tessivo::test {
+
+// A generator with a fixed seed; reseed() leaves it alone, so a run is repeatable.
+class SeededRandom final : public RandomSource {
+ public:
+  explicit SeededRandom(std::uint32_t seed = 1) : m_random(seed) {}
+  void reseed() override { ++reseedCalls; }
+  int below(int n) override { return m_random.below(n); }
+  int reseedCalls = 0;
+
+ private:
+  ClockRandom m_random;  // never reseeded here
+};
+
+// Gives the numbers it was told, in order, then zeros.
+class ScriptedRandom final : public RandomSource {
+ public:
+  explicit ScriptedRandom(std::vector<int> values) : m_values(std::move(values)) {}
+  void reseed() override {}
+  int below(int n) override {
+    const int v = m_next < m_values.size() ? m_values[m_next++] : 0;
+    return n <= 0 ? 0 : v % n;
+  }
+
+ private:
+  std::vector<int> m_values;
+  std::size_t m_next = 0;
+};
+
+// Records everything the game shows, in order, as "<what>:<text>" lines.
+class RecordingView final : public GameView {
+ public:
+  void showWord(const Word& text) override { record("word", text), word = text; }
+  void showNoWord() override { record("noword", ""), word.clear(), result.clear(), score.clear(); }
+  void showResult(const std::string& text) override { record("result", text), result = text; }
+  void showScore(const std::string& text) override { record("score", text), score = text; }
+  void warn() override { record("warn", ""), ++warnings; }
+  void showFinalMessage(const std::string& text) override {
+    record("final", text), finals.push_back(text);
+  }
+
+  Word word, result, score;
+  int warnings = 0;
+  std::vector<std::string> finals;
+  std::vector<std::string> log;
+
+ private:
+  void record(const char* what, const std::string& text) {
+    log.push_back(std::string(what) + ":" + text);
+  }
+};
+
+// A word on screen traced back to the list entry it was made from.
+struct ShownEntry {
+  Word entry;   // the whole word
+  char hidden;  // the character that the "_" stands for
+};
+
+// The entry of `list` that `shown` was made from (same length, equal but for one "_" in
+// `shown`), or nothing when no entry or more than one different entry fits.
+std::optional<ShownEntry> entryBehind(const Words& list, std::string_view shown);
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return m_path; }
+  // The folder as the list code takes it: a string ending with '/'.
+  std::string folder() const { return m_path.string() + "/"; }
+  // Writes `bytes` to the file `name` in the folder and returns its full path.
+  std::string write(const std::string& name, std::string_view bytes) const;
+
+ private:
+  std::filesystem::path m_path;
+};
+
+// The Italian collator, so that the order of the tests does not depend on the machine's locale.
+const WordCollator& italian();
+
+}  // namespace tessivo::test

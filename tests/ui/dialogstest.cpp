@@ -1,0 +1,781 @@
+// The list chooser, the About box and the desktop's mail link, on Qt's offscreen platform.
+//
+// The dialogs are modal: a test opens one by clicking its panel on the main window, and a timer
+// that fires inside the dialog's own event loop drives it (clicks, keys, closing) and notes what
+// it shows. A dialog the driver leaves open is rejected, so a failing check never hangs the run.
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "childwidget.h"
+#include "core/cp1252.h"
+#include "fakedesktop.h"
+#include "lists/listfolder.h"
+#include "platform/qtdesktop.h"
+#include "platform/theme.h"
+#include "platform/wordtext.h"
+#include "support/testsupport.h"
+#include "ui/aboutdialog.h"
+#include "ui/listchooser.h"
+#include "ui/mainwindow.h"
+
+namespace fs = std::filesystem;
+using tessivo::AboutDialog;
+using tessivo::ListChooser;
+using tessivo::MainWindow;
+using tessivo::Words;
+using tessivo::test::childOf;
+using tessivo::test::FakeDesktop;
+using tessivo::test::ScriptedRandom;
+using tessivo::test::TempDir;
+
+namespace {
+
+// One list file of the fixture: its name, its bytes on disk (code page 1252, CR LF), its list
+// name and its words in list order.
+struct ListFixture {
+  std::string file;
+  std::string bytes;
+  QString name;
+  QStringList sorted;
+};
+
+const std::vector<ListFixture>& fixtureLists() {
+  static const std::vector<ListFixture> lists = {
+      {"animali.txt",
+       "GATTO\r\nCANE\r\nAPE\r\n",
+       QStringLiteral("animali"),
+       {QStringLiteral("APE"), QStringLiteral("CANE"), QStringLiteral("GATTO")}},
+      {"parole varie.txt",
+       "PERCH\xC9\r\nCITT\xC0\r\nCAFF\xC8\r\nBLU\r\n",
+       QStringLiteral("parole varie"),
+       {QStringLiteral("BLU"), QStringLiteral("CAFFÈ"), QStringLiteral("CITTÀ"),
+        QStringLiteral("PERCHÉ")}},
+      // The list name ends at the first ".txt"; the word PERA is in it twice.
+      {"frutta.txt.txt",
+       "PERA\r\nMELA\r\nPERA\r\nFICO\r\n",
+       QStringLiteral("frutta"),
+       {QStringLiteral("FICO"), QStringLiteral("MELA"), QStringLiteral("PERA"),
+        QStringLiteral("PERA")}},
+  };
+  return lists;
+}
+
+const ListFixture& fixtureList(int n) {
+  return fixtureLists()[static_cast<std::size_t>(n - 1)];
+}
+
+QStringList decoded(const Words& words) {
+  QStringList out;
+  for (const auto& word : words) out << tessivo::decodeCp1252(word);
+  return out;
+}
+
+QStringList wordsShown(const ListChooser* chooser) {
+  const QAbstractItemModel* model = childOf<QListView>(chooser, "words")->model();
+  QStringList words;
+  for (int row = 0; row < model->rowCount(); ++row) words << model->index(row, 0).data().toString();
+  return words;
+}
+
+QAbstractButton* listButton(const ListChooser* chooser, int n) {
+  const QByteArray name = "listButton" + QByteArray::number(n);
+  return childOf<QAbstractButton>(chooser, name.constData());
+}
+
+QStringList buttonCaptions(const ListChooser* chooser) {
+  return {listButton(chooser, 1)->text(), listButton(chooser, 2)->text(),
+          listButton(chooser, 3)->text()};
+}
+
+// Every word of the three lists of the fixture.
+Words allWords() {
+  Words all;
+  for (const auto& list : fixtureLists()) {
+    for (const QString& word : list.sorted) {
+      std::string bytes;
+      for (const char32_t ch : word.toUcs4()) bytes.push_back(tessivo::unicodeToCp1252(ch));
+      all.push_back(bytes);
+    }
+  }
+  return all;
+}
+
+// The list entry behind the game's word, with its hidden letter.
+std::optional<tessivo::test::ShownEntry> shownEntry(const MainWindow& window) {
+  return tessivo::test::entryBehind(allWords(), window.game().shownWord());
+}
+
+bool isCentredOnScreen(const QWidget& window) {
+  const QPoint centre = window.screen()->availableGeometry().center();
+  const QPoint delta = window.frameGeometry().center() - centre;
+  return std::abs(delta.x()) <= 1 && std::abs(delta.y()) <= 1;
+}
+
+// Opens a modal dialog with `open` and runs `drive` on it from inside its event loop. A dialog
+// that `drive` leaves open (a failed check returns early) is rejected. Returns whether a dialog
+// of class Dialog came up.
+template <typename Dialog, typename Open, typename Drive>
+bool runModal(Open open, Drive drive) {
+  QObject scope;
+  bool seen = false;
+  QTimer::singleShot(0, &scope, [&] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    seen = true;
+    drive(dialog);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  open();
+  return seen;
+}
+
+const QString kErrorMessage = QStringLiteral("Si è verificato un errore !!");
+const QString kSubject = QStringLiteral("?Subject=A propos de : Tessivo Versione 1.0");
+
+}  // namespace
+
+class DialogsTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void chooserFlow_data();
+  void chooserFlow();
+  void chooserKeys_data();
+  void chooserKeys();
+  void chooserKeepsPlaceAndSize();
+  void chooserWordListLayout();
+
+  void aboutTexts();
+  void aboutMailLink_data();
+  void aboutMailLink();
+  void aboutClosing_data();
+  void aboutClosing();
+  void aboutIsFreshEachTime();
+
+  void desktopMailLink_data();
+  void desktopMailLink();
+  void desktopBoxes_data();
+  void desktopBoxes();
+
+ private:
+  fs::path listPath(int n) const { return m_dir->path() / "tutte_le_liste" / fixtureList(n).file; }
+  bool openChooser(const std::function<void(ListChooser*)>& drive) {
+    return runModal<ListChooser>(
+        [this] {
+          QTest::mouseClick(childOf<QAbstractButton>(m_game.get(), "lists"), Qt::LeftButton);
+        },
+        drive);
+  }
+  bool openAbout(const std::function<void(AboutDialog*)>& drive) {
+    return runModal<AboutDialog>(
+        [this] {
+          QTest::mouseClick(childOf<QAbstractButton>(m_game.get(), "about"), Qt::LeftButton);
+        },
+        drive);
+  }
+  void playRightThenWrong();
+  // The words of the active list, as the chooser shows them when it opens.
+  QStringList activeWords() {
+    QStringList words;
+    openChooser([&](ListChooser* chooser) {
+      words = wordsShown(chooser);
+      childOf<QPushButton>(chooser, "cancel")->click();
+    });
+    return words;
+  }
+  QAbstractButton* letter(char c) const {
+    const QByteArray name = "letter" + QByteArray(1, c);
+    return childOf<QAbstractButton>(m_game.get(), name.constData());
+  }
+
+  std::unique_ptr<TempDir> m_dir;
+  std::unique_ptr<FakeDesktop> m_desktop;
+  std::unique_ptr<ScriptedRandom> m_random;
+  std::unique_ptr<MainWindow> m_game;
+  std::unique_ptr<ListChooser> m_chooser;
+};
+
+void DialogsTest::initTestCase() {
+  tessivo::substituteFonts();
+}
+
+// A program folder with three lists; the draw is scripted so that list n is fixtureLists()[n - 1].
+void DialogsTest::init() {
+  m_dir = std::make_unique<TempDir>();
+  fs::create_directory(m_dir->path() / "tutte_le_liste");
+  for (const auto& list : fixtureLists()) m_dir->write("tutte_le_liste/" + list.file, list.bytes);
+
+  const std::vector<std::string> found =
+      tessivo::findListFiles(tessivo::listFolderIn(m_dir->path().string()));
+  QCOMPARE(found.size(), std::size_t{3});
+  std::vector<int> draw;
+  for (const auto& list : fixtureLists()) {
+    draw.push_back(
+        static_cast<int>(std::find(found.begin(), found.end(), list.file) - found.begin()));
+  }
+  m_random = std::make_unique<ScriptedRandom>(draw);
+  m_desktop = std::make_unique<FakeDesktop>();
+  m_game = std::make_unique<MainWindow>(*m_desktop, *m_random, m_dir->path().string());
+  m_game->setPauseLength(0);
+  m_chooser = std::make_unique<ListChooser>(*m_desktop, m_game.get());
+  m_game->setListChooser(m_chooser.get());
+  m_game->show();
+  QVERIFY(QTest::qWaitForWindowExposed(m_game.get()));
+
+  QCOMPARE(m_desktop->errors, QStringList());
+  const auto shown = shownEntry(*m_game);
+  QVERIFY(shown);
+  QVERIFY(fixtureList(1).sorted.contains(tessivo::decodeCp1252(shown->entry)));
+  QCOMPARE(childOf<QLabel>(m_game.get(), "listLabel")->text(),
+           fixtureList(1).name + QStringLiteral(" :"));
+}
+
+void DialogsTest::cleanup() {
+  m_chooser.reset();  // a child of the main window
+  m_game.reset();
+  m_desktop.reset();
+  m_random.reset();
+  m_dir.reset();
+}
+
+// Puts a game under way with something to lose: a point, a second word and a wrong answer on it.
+void DialogsTest::playRightThenWrong() {
+  const auto shown = shownEntry(*m_game);
+  QVERIFY(shown);
+  const char right = shown->hidden;
+  QVERIFY(right >= 'A' && right <= 'Z');
+  letter(right)->click();
+  QTRY_VERIFY(!m_game->isPausing());
+  const auto next = shownEntry(*m_game);
+  QVERIFY(next);
+  letter(next->hidden == 'Z' ? 'Y' : 'Z')->click();
+  QCOMPARE(m_game->game().score(), 1);
+  QCOMPARE(m_game->game().asked(), 2);
+  QVERIFY(!childOf<QLabel>(m_game.get(), "result")->text().isEmpty());
+  QVERIFY(!childOf<QLabel>(m_game.get(), "score")->text().isEmpty());
+}
+
+void DialogsTest::chooserFlow_data() {
+  // Each opening of the chooser is a list of steps: "1" to "3" click a list's panel, then
+  // "Conferma", "Annulla" or "close" (the title bar's close box) ends the opening.
+  QTest::addColumn<QList<QStringList>>("openings");
+  QTest::addColumn<int>("removedList");         // list whose file is deleted; 0 for none
+  QTest::addColumn<int>("removedBefore");       // ... before this opening (from 0)
+  QTest::addColumn<QList<int>>("shownAtOpen");  // whose words each opening shows first
+  QTest::addColumn<QStringList>("captions");    // the panels at the last opening
+  QTest::addColumn<int>("active");              // the active list afterwards
+  QTest::addColumn<QString>("label");
+  QTest::addColumn<bool>("newGame");
+  QTest::addColumn<bool>("fieldsEmptied");  // result and score
+  QTest::addColumn<int>("errors");          // "File not found" reports
+
+  const QStringList names = {fixtureList(1).name, fixtureList(2).name, fixtureList(3).name};
+  const QStringList firstCaptions = {QStringLiteral("Lista 1"), QStringLiteral("Lista 2"),
+                                     QStringLiteral("Lista 3")};
+  auto label = [](const QString& caption) { return caption + QStringLiteral(" :"); };
+  const QString ok = QStringLiteral("Conferma");
+  const QString cancel = QStringLiteral("Annulla");
+  const QString closeBox = QStringLiteral("close");
+  const QString l1 = QStringLiteral("1"), l2 = QStringLiteral("2"), l3 = QStringLiteral("3");
+
+  QTest::newRow("Conferma at once: new game on the same words, label kept")
+      << QList<QStringList>{{ok}} << 0 << 0 << QList<int>{1} << names << 1 << label(names[0])
+      << true << false << 0;
+  QTest::newRow("list 2, list 3 (a word twice), Conferma: list 3 active")
+      << QList<QStringList>{{l2, l3, ok}} << 0 << 0 << QList<int>{1} << names << 3
+      << label(names[2]) << true << true << 0;
+  QTest::newRow("list 2, list 1, Conferma: list 1 again")
+      << QList<QStringList>{{l2, l1, ok}} << 0 << 0 << QList<int>{1} << names << 1
+      << label(names[0]) << true << true << 0;
+  QTest::newRow("list 2, Annulla: game goes on, label shows list 2")
+      << QList<QStringList>{{l2, cancel}} << 0 << 0 << QList<int>{1} << names << 1
+      << label(names[1]) << false << true << 0;
+  QTest::newRow("list 3, close box: game goes on, label shows list 3")
+      << QList<QStringList>{{l3, closeBox}} << 0 << 0 << QList<int>{1} << names << 1
+      << label(names[2]) << false << true << 0;
+  QTest::newRow("reopened after list 3 and Annulla: shows the active list")
+      << QList<QStringList>{{l3, cancel}, {cancel}} << 0 << 0 << QList<int>{1, 1} << names << 1
+      << label(names[2]) << false << true << 0;
+  QTest::newRow("reopened after list 2 and Conferma: shows list 2")
+      << QList<QStringList>{{l2, ok}, {ok}} << 0 << 0 << QList<int>{1, 2} << names << 2
+      << label(names[1]) << true << true << 0;
+  QTest::newRow("list 2 file gone at first opening: it and list 3 keep their captions")
+      << QList<QStringList>{{l2, ok}} << 2 << 0 << QList<int>{1}
+      << QStringList{names[0], firstCaptions[1], firstCaptions[2]} << 2 << label(firstCaptions[1])
+      << true << true << 1;
+  QTest::newRow("list 1 file gone at first opening: no panel named")
+      << QList<QStringList>{{l3, cancel}} << 1 << 0 << QList<int>{1} << firstCaptions << 1
+      << label(firstCaptions[2]) << false << true << 1;
+  QTest::newRow("list 3 file gone after an opening: its words still usable")
+      << QList<QStringList>{{cancel}, {l3, ok}} << 3 << 1 << QList<int>{1, 1} << names << 3
+      << label(names[2]) << true << true << 1;
+}
+
+void DialogsTest::chooserFlow() {
+  QFETCH(QList<QStringList>, openings);
+  QFETCH(int, removedList);
+  QFETCH(int, removedBefore);
+  QFETCH(QList<int>, shownAtOpen);
+  QFETCH(QStringList, captions);
+  QFETCH(int, active);
+  QFETCH(QString, label);
+  QFETCH(bool, newGame);
+  QFETCH(bool, fieldsEmptied);
+  QFETCH(int, errors);
+
+  playRightThenWrong();
+  if (QTest::currentTestFailed()) return;
+  const QString wordBefore = childOf<QLabel>(m_game.get(), "wordPanel")->text();
+  const QString resultBefore = childOf<QLabel>(m_game.get(), "result")->text();
+  const QString scoreBefore = childOf<QLabel>(m_game.get(), "score")->text();
+
+  QList<QStringList> shownAtOpenSeen;
+  QStringList captionsSeen;
+  for (int i = 0; i < openings.size(); ++i) {
+    if (removedList != 0 && removedBefore == i) QVERIFY(fs::remove(listPath(removedList)));
+    const QStringList& steps = openings[i];
+    const bool opened = openChooser([&](ListChooser* chooser) {
+      shownAtOpenSeen << wordsShown(chooser);
+      captionsSeen = buttonCaptions(chooser);
+      for (const QString& step : steps) {
+        if (step == QLatin1String("Conferma")) {
+          QTest::mouseClick(childOf<QPushButton>(chooser, "confirm"), Qt::LeftButton);
+        } else if (step == QLatin1String("Annulla")) {
+          QTest::mouseClick(childOf<QPushButton>(chooser, "cancel"), Qt::LeftButton);
+        } else if (step == QLatin1String("close")) {
+          chooser->close();
+        } else {
+          const int n = step.toInt();
+          QTest::mouseClick(listButton(chooser, n), Qt::LeftButton);
+          QCOMPARE(wordsShown(chooser), fixtureList(n).sorted);
+        }
+      }
+      QVERIFY2(!chooser->isVisible(), "the last step did not close the chooser");
+    });
+    QVERIFY(opened);
+    if (QTest::currentTestFailed()) return;
+  }
+
+  QList<QStringList> expectedAtOpen;
+  for (const int n : shownAtOpen) expectedAtOpen << fixtureList(n).sorted;
+  QCOMPARE(shownAtOpenSeen, expectedAtOpen);
+  QCOMPARE(captionsSeen, captions);
+  QCOMPARE(m_desktop->errors, QStringList(errors, QStringLiteral("File not found")));
+
+  QCOMPARE(activeWords(), fixtureList(active).sorted);
+  QCOMPARE(childOf<QLabel>(m_game.get(), "listLabel")->text(), label);
+  if (newGame) {
+    QCOMPARE(m_game->game().score(), 0);
+    QCOMPARE(m_game->game().asked(), 1);
+    const auto entry = shownEntry(*m_game);
+    QVERIFY2(entry && fixtureList(active).sorted.contains(tessivo::decodeCp1252(entry->entry)),
+             "the word on display is not one of the active list");
+  } else {
+    QCOMPARE(childOf<QLabel>(m_game.get(), "wordPanel")->text(), wordBefore);
+    QCOMPARE(m_game->game().score(), 1);
+    QCOMPARE(m_game->game().asked(), 2);
+  }
+  QCOMPARE(childOf<QLabel>(m_game.get(), "result")->text(),
+           fieldsEmptied ? QString() : resultBefore);
+  QCOMPARE(childOf<QLabel>(m_game.get(), "score")->text(), fieldsEmptied ? QString() : scoreBefore);
+}
+
+void DialogsTest::chooserKeys_data() {
+  // Neither button is the default or the cancel button: only a focused button takes Enter.
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("focus");
+  QTest::addColumn<bool>("closes");
+  QTest::addColumn<bool>("accepted");
+
+  const QString list = QStringLiteral("list");
+  const QString ok = QStringLiteral("Conferma");
+  const QString cancel = QStringLiteral("Annulla");
+  QTest::newRow("Esc on the word list stays") << int(Qt::Key_Escape) << list << false << false;
+  QTest::newRow("Enter on the word list stays") << int(Qt::Key_Return) << list << false << false;
+  QTest::newRow("keypad Enter on the word list stays")
+      << int(Qt::Key_Enter) << list << false << false;
+  QTest::newRow("Esc on Conferma stays") << int(Qt::Key_Escape) << ok << false << false;
+  QTest::newRow("Esc on Annulla stays") << int(Qt::Key_Escape) << cancel << false << false;
+  QTest::newRow("Enter on Conferma presses it") << int(Qt::Key_Return) << ok << true << true;
+  QTest::newRow("Enter on Annulla presses it") << int(Qt::Key_Return) << cancel << true << false;
+  QTest::newRow("Space on Conferma presses it") << int(Qt::Key_Space) << ok << true << true;
+}
+
+void DialogsTest::chooserKeys() {
+  QFETCH(int, key);
+  QFETCH(QString, focus);
+  QFETCH(bool, closes);
+  QFETCH(bool, accepted);
+
+  playRightThenWrong();
+  if (QTest::currentTestFailed()) return;
+  const QString wordBefore = childOf<QLabel>(m_game.get(), "wordPanel")->text();
+  bool closed = false;
+  QVERIFY(openChooser([&](ListChooser* chooser) {
+    QWidget* target = focus == QLatin1String("Conferma") ? childOf<QPushButton>(chooser, "confirm")
+                      : focus == QLatin1String("Annulla")
+                          ? childOf<QPushButton>(chooser, "cancel")
+                          : static_cast<QWidget*>(childOf<QListView>(chooser, "words"));
+    target->setFocus();
+    QCOMPARE(chooser->focusWidget(), target);
+    QTest::keyClick(target, static_cast<Qt::Key>(key));
+    closed = !chooser->isVisible();
+  }));
+  QCOMPARE(closed, closes);
+  if (closes) QCOMPARE(m_chooser->result() == QDialog::Accepted, accepted);
+  // Only "Conferma" starts a game; otherwise the one on screen goes on.
+  QCOMPARE(m_game->game().asked(), accepted ? 1 : 2);
+  if (!accepted) QCOMPARE(childOf<QLabel>(m_game.get(), "wordPanel")->text(), wordBefore);
+}
+
+void DialogsTest::chooserKeepsPlaceAndSize() {
+  QSize contentAtFirstOpening;
+  bool centred = false;
+  QRect placed;
+  QVERIFY(openChooser([&](ListChooser* chooser) {
+    contentAtFirstOpening = childOf<QWidget>(chooser, "content")->size();
+    centred = isCentredOnScreen(*chooser);
+    chooser->move(10, 20);
+    chooser->resize(780, 420);
+    placed = chooser->geometry();
+    QTest::mouseClick(childOf<QPushButton>(chooser, "cancel"), Qt::LeftButton);
+  }));
+  QCOMPARE(contentAtFirstOpening, QSize(742, 304));
+  QVERIFY2(centred, "the first opening is not centred on the screen");
+  QCOMPARE(placed.size(), QSize(780, 420));
+
+  for (int opening = 2; opening <= 3; ++opening) {
+    QRect again;
+    QVERIFY(openChooser([&](ListChooser* chooser) {
+      again = chooser->geometry();
+      chooser->close();
+    }));
+    QCOMPARE(again, placed);
+  }
+}
+
+void DialogsTest::chooserWordListLayout() {
+  // Words run down the first column, then the second and the third, and scroll sideways when
+  // they do not fit; each column is a third of the list's inner width and each row 23 pixels
+  // high, at the first opening and after a resize.
+  Words many;
+  for (int i = 0; i < 40; ++i) many.push_back("PAROLA" + std::to_string(100 + i));
+  QList<QSize> grids;
+  QList<int> viewportWidths;
+  QStringList shown;
+  QList<QPoint> places;
+  // A chooser of its own, shown on the fixture's lists with the many words on display.
+  FakeDesktop desktop;
+  ListChooser own(desktop);
+  tessivo::ListDraw draw;
+  draw.folder = tessivo::listFolderIn(m_dir->path().string());
+  for (int n = 1; n <= 3; ++n) draw.files[static_cast<std::size_t>(n - 1)] = fixtureList(n).file;
+  QVERIFY(runModal<ListChooser>(
+      [&] { own.choose(draw, many); },
+      [&](ListChooser* chooser) {
+        QListView* view = childOf<QListView>(chooser, "words");
+        shown = wordsShown(chooser);
+        grids << view->gridSize();
+        viewportWidths << view->viewport()->width();
+        QTRY_VERIFY(view->horizontalScrollBar()->maximum() > 0);  // laid out by the event loop
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+          places << view->visualRect(view->model()->index(row, 0)).topLeft();
+        }
+        chooser->resize(chooser->width() + 90, chooser->height() + 60);
+        grids << view->gridSize();
+        viewportWidths << view->viewport()->width();
+        chooser->close();
+      }));
+  QCOMPARE(shown, decoded(many));
+  QVERIFY(viewportWidths[1] > viewportWidths[0]);
+  for (int i = 0; i < grids.size(); ++i) QCOMPARE(grids[i], QSize(viewportWidths[i] / 3, 23));
+
+  const auto secondColumn =
+      std::find_if(places.begin(), places.end(), [](const QPoint& p) { return p.x() != 0; });
+  const int rows = static_cast<int>(secondColumn - places.begin());
+  QVERIFY2(rows > 1 && rows * 3 < places.size(), "the words do not run down the columns");
+  for (int i = 0; i < places.size(); ++i) {
+    QCOMPARE(places[i], QPoint(i / rows * grids[0].width(), i % rows * 23));
+  }
+}
+
+void DialogsTest::aboutTexts() {
+  QVERIFY(openAbout([&](AboutDialog* about) {
+    QCOMPARE(about->parentWidget(), m_game.get());
+    QCOMPARE(about->windowTitle(), QStringLiteral("Informazioni sull'autore"));
+    QCOMPARE(childOf<QLabel>(about, "productName")->text(), QStringLiteral("Tessivo"));
+    QCOMPARE(childOf<QLabel>(about, "version")->text(), QStringLiteral("Versione 1.0"));
+    const QString developer = QStringLiteral("Sviluppato da ");
+    const QString translator = QStringLiteral("Adattato e tradotto da ");
+    QVERIFY2(childOf<QLabel>(about, "developer")->text().startsWith(developer) &&
+                 childOf<QLabel>(about, "developer")->text().size() > developer.size(),
+             qPrintable(childOf<QLabel>(about, "developer")->text()));
+    QVERIFY2(childOf<QLabel>(about, "translator")->text().startsWith(translator) &&
+                 childOf<QLabel>(about, "translator")->text().size() > translator.size(),
+             qPrintable(childOf<QLabel>(about, "translator")->text()));
+    QCOMPARE(childOf<QAbstractButton>(about, "mailLink")->text().count(QLatin1Char('@')), 1);
+    QCOMPARE(childOf<QLabel>(about, "logo")->pixmap().size(), QSize(113, 45));
+    QCOMPARE(childOf<QLabel>(about, "logo")->size(), QSize(113, 45));
+    QCOMPARE(childOf<QWidget>(about, "content")->size(), QSize(281, 255));
+    QCOMPARE(about->minimumSize(), about->size());
+    QCOMPARE(about->maximumSize(), about->size());
+    QVERIFY(isCentredOnScreen(*about));
+    QTest::mouseClick(childOf<QPushButton>(about, "close"), Qt::LeftButton);
+  }));
+  QCOMPARE(m_desktop->mailLinks, QStringList());
+  QCOMPARE(m_game->game().asked(), 1);  // the game goes on
+}
+
+void DialogsTest::aboutMailLink_data() {
+  QTest::addColumn<bool>("taken");  // the desktop's answer
+  QTest::addColumn<int>("clicks");
+
+  QTest::newRow("taken") << true << 1;
+  QTest::newRow("clicked twice, handed on twice") << true << 2;
+  QTest::newRow("refused: message, box stays open") << false << 1;
+  QTest::newRow("refused twice: two messages") << false << 2;
+}
+
+void DialogsTest::aboutMailLink() {
+  QFETCH(bool, taken);
+  QFETCH(int, clicks);
+
+  m_desktop->mailTaken = taken;
+  QString address;
+  bool stayedOpen = false;
+  QVERIFY(openAbout([&](AboutDialog* about) {
+    address = childOf<QAbstractButton>(about, "mailLink")->text();
+    for (int i = 0; i < clicks; ++i)
+      QTest::mouseClick(childOf<QAbstractButton>(about, "mailLink"), Qt::LeftButton);
+    stayedOpen = about->isVisible();
+    QTest::mouseClick(childOf<QPushButton>(about, "close"), Qt::LeftButton);
+  }));
+  QVERIFY(!address.isEmpty());
+  QCOMPARE(m_desktop->mailLinks,
+           QStringList(clicks, QStringLiteral("mailto:") + address + kSubject));
+  QCOMPARE(m_desktop->messages, taken ? QStringList() : QStringList(clicks, kErrorMessage));
+  QVERIFY(stayedOpen);
+}
+
+void DialogsTest::aboutClosing_data() {
+  // "&Chiudi" and the close box end the box; Esc does not, since no button is the cancel button.
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<bool>("closes");
+
+  QTest::newRow("Esc stays open") << QStringLiteral("Esc") << false;
+  QTest::newRow("Chiudi clicked") << QStringLiteral("click") << true;
+  QTest::newRow("Alt+C, the accelerator of Chiudi") << QStringLiteral("Alt+C") << true;
+  QTest::newRow("Enter on the focused Chiudi") << QStringLiteral("Enter") << true;
+  QTest::newRow("close box") << QStringLiteral("close") << true;
+}
+
+void DialogsTest::aboutClosing() {
+  QFETCH(QString, how);
+  QFETCH(bool, closes);
+
+  QPointer<AboutDialog> shown;
+  bool closed = false;
+  QVERIFY(openAbout([&](AboutDialog* about) {
+    shown = about;
+    if (how == QLatin1String("Esc")) {
+      QTest::keyClick(about->windowHandle(), Qt::Key_Escape);
+      QTest::keyClick(childOf<QPushButton>(about, "close"), Qt::Key_Escape);
+    } else if (how == QLatin1String("click")) {
+      QTest::mouseClick(childOf<QPushButton>(about, "close"), Qt::LeftButton);
+    } else if (how == QLatin1String("Alt+C")) {
+      QVERIFY(QTest::qWaitForWindowActive(about));  // the accelerator works in the active window
+      QTest::keyClick(about->windowHandle(), Qt::Key_C, Qt::AltModifier);
+      QTRY_VERIFY(!about->isVisible());  // the button shows itself pressed for a moment first
+    } else if (how == QLatin1String("Enter")) {
+      childOf<QPushButton>(about, "close")->setFocus();
+      QTest::keyClick(childOf<QPushButton>(about, "close"), Qt::Key_Return);
+    } else {
+      about->close();
+    }
+    closed = !about->isVisible();
+  }));
+  QCOMPARE(closed, closes);
+  QVERIFY2(shown.isNull(), "the box outlived its showing");
+}
+
+void DialogsTest::aboutIsFreshEachTime() {
+  // Each "Autore" makes a new box, centred, with the texts it starts with; the old one is gone.
+  QPointer<AboutDialog> first;
+  QVERIFY(openAbout([&](AboutDialog* about) {
+    first = about;
+    about->setProperty("seen", true);
+    childOf<QLabel>(about, "productName")->setText(QStringLiteral("Altro"));
+    about->move(about->pos() + QPoint(70, -40));
+    QTest::mouseClick(childOf<QPushButton>(about, "close"), Qt::LeftButton);
+  }));
+  QVERIFY(first.isNull());
+
+  QVERIFY(openAbout([&](AboutDialog* about) {
+    QVERIFY2(!about->property("seen").isValid(), "the first box was shown again");
+    QCOMPARE(childOf<QLabel>(about, "productName")->text(), QStringLiteral("Tessivo"));
+    QVERIFY(isCentredOnScreen(*about));
+    QTest::mouseClick(childOf<QAbstractButton>(about, "mailLink"), Qt::LeftButton);
+    about->close();
+  }));
+  QCOMPARE(m_desktop->mailLinks.size(), 1);
+  QVERIFY(m_desktop->mailLinks[0].contains(QStringLiteral("Tessivo Versione 1.0")));
+}
+
+void DialogsTest::desktopMailLink_data() {
+  // The real desktop layer against a stand-in xdg-open that notes its arguments, then waits for
+  // the test's go-ahead before it exits with the given status.
+  QTest::addColumn<int>("exitCode");    // -1: no xdg-open on PATH
+  QTest::addColumn<bool>("askerGone");  // the asking object is deleted before the answer
+  QTest::addColumn<int>("answer");      // 1 taken, 0 not taken, -1 no answer at all
+
+  QTest::newRow("exit 0: taken") << 0 << false << 1;
+  QTest::newRow("exit 3: not taken") << 3 << false << 0;
+  QTest::newRow("no xdg-open: not taken") << -1 << false << 0;
+  QTest::newRow("asker gone before the answer: no call") << 0 << true << -1;
+}
+
+void DialogsTest::desktopMailLink() {
+  QFETCH(int, exitCode);
+  QFETCH(bool, askerGone);
+  QFETCH(int, answer);
+
+  const TempDir bin;
+  const QString log = QString::fromStdString((bin.path() / "arguments").string());
+  if (exitCode >= 0) {
+    // Notes its arguments, one a line between < and >, then waits for the go-ahead (10 s at
+    // most, so that a caller blocking on it gets it back) and exits with the row's status.
+    const std::string script = "#!/bin/sh\nDIR='" + bin.path().string() +
+                               "'\nCODE=" + std::to_string(exitCode) + "\n" + R"(
+printf '%s\n' "$#" > "$DIR/arguments.new"
+for a in "$@"; do printf '<%s>\n' "$a" >> "$DIR/arguments.new"; done
+/bin/mv "$DIR/arguments.new" "$DIR/arguments"
+n=0
+while [ ! -e "$DIR/gate" ] && [ $n -lt 500 ]; do /bin/sleep 0.02; n=$((n + 1)); done
+exit $CODE
+)";
+    fs::permissions(bin.write("xdg-open", script), fs::perms::owner_all);
+  }
+  const QByteArray path = qgetenv("PATH");
+  const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+  qputenv("PATH", QFile::encodeName(QString::fromStdString(bin.path().string())));
+
+  const QString link = QStringLiteral("mailto:tessivo@example.org") + kSubject;
+  tessivo::QtDesktop desktop;
+  auto asker = std::make_unique<QObject>();
+  int answers = 0;
+  bool taken = false;
+  desktop.openMailLink(link, asker.get(), [&](bool t) {
+    ++answers;
+    taken = t;
+  });
+  auto openers = [] { return qApp->findChildren<QProcess*>().size(); };
+
+  if (exitCode >= 0) {
+    // The call came back before the opener ended, and the event loop runs while it waits.
+    QCOMPARE(answers, 0);
+    const QObject scope;
+    bool ticked = false;
+    QTimer::singleShot(0, &scope, [&] { ticked = true; });
+    QTRY_VERIFY(ticked);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 10000);
+    QCOMPARE(answers, 0);
+
+    QFile arguments(log);
+    QVERIFY(arguments.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(arguments.readAll()),
+             QStringLiteral("1\n<") + link + QStringLiteral(">\n"));
+
+    if (askerGone) asker.reset();
+    bin.write("gate", "");
+  }
+  QTRY_COMPARE_WITH_TIMEOUT(openers(), 0, 10000);
+  if (answer < 0) {
+    QCOMPARE(answers, 0);
+  } else {
+    QCOMPARE(answers, 1);
+    QCOMPARE(taken, answer == 1);
+  }
+}
+
+void DialogsTest::desktopBoxes_data() {
+  // The real message and error boxes: the application's title, the text (the error box adds a
+  // full stop), their icon and one OK button.
+  QTest::addColumn<bool>("error");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<int>("icon");
+
+  QTest::newRow("error box adds a full stop")
+      << true << QStringLiteral("File not found") << QStringLiteral("File not found.")
+      << int(QMessageBox::Critical);
+  QTest::newRow("message box shows the text as it is")
+      << false << QStringLiteral("La partita è finita. Il tuo punteggio è di 1/1")
+      << QStringLiteral("La partita è finita. Il tuo punteggio è di 1/1")
+      << int(QMessageBox::NoIcon);
+}
+
+void DialogsTest::desktopBoxes() {
+  QFETCH(bool, error);
+  QFETCH(QString, text);
+  QFETCH(QString, shown);
+  QFETCH(int, icon);
+
+  tessivo::QtDesktop desktop;
+  QString title, seen;
+  int seenIcon = -1;
+  QList<QMessageBox::StandardButton> buttons;
+  const bool opened = runModal<QMessageBox>(
+      [&] {
+        if (error) {
+          desktop.showError(m_game.get(), text);
+        } else {
+          desktop.showMessage(m_game.get(), text);
+        }
+      },
+      [&](QMessageBox* box) {
+        title = box->windowTitle();
+        seen = box->text();
+        seenIcon = int(box->icon());
+        for (QAbstractButton* button : box->buttons()) buttons << box->standardButton(button);
+        box->accept();
+      });
+  QVERIFY(opened);
+  QCOMPARE(title, QStringLiteral("Tessivo 1.0"));
+  QCOMPARE(seen, shown);
+  QCOMPARE(seenIcon, icon);
+  QCOMPARE(buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+}
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  DialogsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "dialogstest.moc"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "platform/desktop.h"
+
+namespace tessivo::test {
+
+// Records what the windows ask of the desktop instead of opening boxes or ringing the bell.
+// Message and error boxes return at once, as if OK had been pressed.
+class FakeDesktop final : public Desktop {
+ public:
+  void showMessage(QWidget*, const QString& text) override { messages << text; }
+  void showError(QWidget*, const QString& message) override { errors << message; }
+  void beep() override { ++beeps; }
+  void openMailLink(const QString& link, QObject* context,
+                    std::function<void(bool)> done) override {
+    mailLinks << link;
+    if (context) done(mailTaken);
+  }
+
+  QStringList messages;
+  QStringList errors;
+  int beeps = 0;
+  QStringList mailLinks;
+  bool mailTaken = true;  // what the desktop answers to a mail link
+};
+
+}  // namespace tessivo::test
