@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/appinfo.h"
+#include "platform/warningsound.h"
 
 namespace tessivo {
 
@@ -22,7 +23,7 @@ void QtDesktop::showError(QWidget* parent, const QString& message) {
 }
 
 void QtDesktop::beep() {
-  QApplication::beep();
+  m_warningSound.play();
 }
 
 void QtDesktop::openMailLink(const QString& link, QObject* context,

@@ -1,5 +1,5 @@
-// Start-up: the application, its title and fonts, the main window and the list chooser, the
-// event loop; the windows go in the reverse order of their making.
+// Start-up: the application, its title and fonts, the warning sound, the main window and the list
+// chooser, the event loop; the windows go in the reverse order of their making.
 
 #include <QApplication>
 #include <QIcon>
@@ -8,6 +8,7 @@
 #include "platform/qtdesktop.h"
 #include "platform/startup.h"
 #include "platform/theme.h"
+#include "platform/warningsound.h"
 #include "platform/windowplacement.h"
 #include "ui/listchooser.h"
 #include "ui/mainwindow.h"
@@ -20,7 +21,10 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/tessivo.png")));
   tessivo::substituteFonts();
 
-  tessivo::QtDesktop desktop;
+  // The one sound context of the program, opened before the first warning can be needed.
+  tessivo::WarningSound warningSound;
+  warningSound.open();
+  tessivo::QtDesktop desktop(warningSound);
   tessivo::ClockRandom random;
   tessivo::MainWindow mainWindow(desktop, random, tessivo::executableFolder());
   tessivo::ListChooser chooser(desktop, &mainWindow);

@@ -33,6 +33,7 @@
 #include "lists/listfolder.h"
 #include "platform/qtdesktop.h"
 #include "platform/theme.h"
+#include "platform/warningsound.h"
 #include "platform/wordtext.h"
 #include "support/testsupport.h"
 #include "ui/aboutdialog.h"
@@ -685,7 +686,8 @@ exit $CODE
   qputenv("PATH", QFile::encodeName(QString::fromStdString(bin.path().string())));
 
   const QString link = QStringLiteral("mailto:tessivo@example.org") + kSubject;
-  tessivo::QtDesktop desktop;
+  tessivo::WarningSound bell;  // never opened: it rings the bell
+  tessivo::QtDesktop desktop(bell);
   auto asker = std::make_unique<QObject>();
   int answers = 0;
   bool taken = false;
@@ -745,7 +747,8 @@ void DialogsTest::desktopBoxes() {
   QFETCH(QString, shown);
   QFETCH(int, icon);
 
-  tessivo::QtDesktop desktop;
+  tessivo::WarningSound bell;  // never opened: it rings the bell
+  tessivo::QtDesktop desktop(bell);
   QString title, seen;
   int seenIcon = -1;
   QList<QMessageBox::StandardButton> buttons;
