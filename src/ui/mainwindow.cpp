@@ -10,6 +10,9 @@
 
 #include "core/cp1252.h"
 #include "lists/listfolder.h"
+#include "platform/accessiblerole.h"
+#include "platform/announcer.h"
+#include "platform/appinfo.h"
 #include "platform/desktop.h"
 #include "platform/handlerboundary.h"
 #include "platform/panel.h"
@@ -54,6 +57,10 @@ MainWindow::MainWindow(Desktop& desktop, RandomSource& random, const std::string
       m_programFolder(programFolder),
       m_activeWords(makeSnapshot({})),
       m_game(*this, random) {
+  // For assistive technology the window is a frame named after the program: its caption, the
+  // list folder's path, means nothing when spoken.
+  setAccessibleRole(this, QAccessible::Window);
+  setAccessibleName(applicationTitle());
   buildWindow();
   m_pauseTimer.setSingleShot(true);
   m_pauseTimer.setTimerType(Qt::PreciseTimer);
@@ -77,6 +84,7 @@ void MainWindow::buildWindow() {
   setFixedSize(kClientSize + QSize(2 * kMargin, 2 * kMargin));
   setFont(pixelFont(kVerdana, 27, true));
   setWindowIcon(QIcon(QStringLiteral(":/tessivo.png")));
+  setWindowIconText(applicationTitle());
   {
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, kRed);
@@ -117,6 +125,9 @@ void MainWindow::buildWindow() {
   m_score =
       makePanel(m_answerBar, {}, {320, 32, 306, 49}, kMaroon, kYellow, m_answerBar->font(), false);
   m_score->setObjectName(QStringLiteral("score"));
+  // The captions label the fields for assistive technology.
+  m_resultCaption->setBuddy(m_result);
+  m_scoreCaption->setBuddy(m_score);
 
   m_keyboard = makePanel(m_client, {}, {0, 250, w, 107}, tooltipBackground(), kRed, font(), false);
   m_keyboard->setObjectName(QStringLiteral("keyboard"));
@@ -130,6 +141,8 @@ void MainWindow::buildWindow() {
           "Clicca su una lettera (o premi un tasto sulla tastiera) per completare la parola."),
       {0, 423, w, 22}, tooltipBackground(), kMaroon, pixelFont(kVerdana, 13, true), false);
   m_hint->setObjectName(QStringLiteral("hint"));
+
+  m_announcer = new Announcer(this);
 
   m_letters = new QButtonGroup(this);
   m_letters->setObjectName(QStringLiteral("letters"));
@@ -236,13 +249,26 @@ void MainWindow::startFirstGame() {
 
 void MainWindow::newGame() {
   m_game.newGame(m_activeWords);
+  announceShown();
 }
 
 void MainWindow::judge(char ch) {
-  if (m_game.judge(ch) != Verdict::Right) return;
-  // The whole word, the result and the score stay on screen for the pause.
-  m_pausing = true;
-  m_pauseTimer.start(m_pauseLength);
+  const Verdict verdict = m_game.judge(ch);
+  if (verdict == Verdict::Right) {
+    // The whole word, the result and the score stay on screen for the pause; the whole word is
+    // not announced, the next one is when it comes.
+    m_wordToAnnounce.clear();
+    m_pausing = true;
+    m_pauseTimer.start(m_pauseLength);
+  }
+  announceShown();
+}
+
+void MainWindow::announceShown() {
+  m_announcer->announce(m_resultToAnnounce);
+  m_announcer->announce(m_wordToAnnounce);
+  m_resultToAnnounce.clear();
+  m_wordToAnnounce.clear();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -298,7 +324,10 @@ void MainWindow::onLetterClicked(int letter) {
 }
 
 void MainWindow::onSkipClicked() {
-  runHandler(m_desktop, this, [this] { m_game.skip(); });
+  runHandler(m_desktop, this, [this] {
+    m_game.skip();
+    announceShown();
+  });
 }
 
 void MainWindow::onEasyModeToggled(bool on) {
@@ -348,7 +377,10 @@ void MainWindow::onQuitClicked() {
 
 void MainWindow::endPause() {
   m_pausing = false;
-  runHandler(m_desktop, this, [this] { m_game.endPause(); });
+  runHandler(m_desktop, this, [this] {
+    m_game.endPause();
+    announceShown();
+  });
   replayHeldInput();
 }
 
@@ -363,20 +395,26 @@ void MainWindow::replayHeldInput() {
 
 void MainWindow::showWord(const Word& text) {
   m_wordPanel->setText(shownText(text));
+  m_wordToAnnounce = spelledOut(m_wordPanel->text());
 }
 
 void MainWindow::showNoWord() {
   m_wordPanel->setText(kNoWordText);
   m_result->clear();
   m_score->clear();
+  m_resultToAnnounce.clear();
+  m_wordToAnnounce.clear();
 }
 
 void MainWindow::showResult(const std::string& text) {
   m_result->setText(decodeCp1252(text));
+  m_resultToAnnounce = m_result->text();
 }
 
 void MainWindow::showScore(const std::string& text) {
   m_score->setText(decodeCp1252(text));
+  // The score goes with the result it follows, in one announcement.
+  if (!m_resultToAnnounce.isEmpty()) m_resultToAnnounce += QStringLiteral(", ") + m_score->text();
 }
 
 void MainWindow::warn() {
@@ -384,6 +422,9 @@ void MainWindow::warn() {
 }
 
 void MainWindow::showFinalMessage(const std::string& text) {
+  // The last result is told before the box, which the screen reader reads by itself.
+  announceShown();
+  m_announcer->flush();
   m_desktop.showMessage(this, decodeCp1252(text));
 }
 

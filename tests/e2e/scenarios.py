@@ -12,7 +12,7 @@ import time
 import traceback
 
 from tessivo_e2e import APP_TITLE, HEARD_DBFS, App, Atspi, Speech, check, extents, has_state, \
-    record, wait_for, x_window_name, x_windows_of
+    record, wait_for, x_frame_buttons, x_property, x_size_hints, x_window_name, x_windows_of
 
 CHOOSER_TITLE = "Scegli la lista di parole :"
 ABOUT_TITLE = "Informazioni sull'autore"
@@ -61,7 +61,15 @@ def startup(app):
     caption = x_window_name(app.x_window)
     check(caption == app.caption(), f"window caption {caption!r}, expected {app.caption()!r}")
     main, name, shown = first_game(app)
-    check(main.title == caption, f"accessible title {main.title!r}")
+    # To assistive technology it is a frame named after the program (app.main() finds it so),
+    # and so is its icon: the caption, a path, means nothing when spoken.
+    icon_name = x_property(app.x_window, "_NET_WM_ICON_NAME")
+    check(icon_name == f'"{APP_TITLE}"', f"the window's icon name is {icon_name}")
+    # A close box only, and a fixed size.
+    buttons = x_frame_buttons(app.x_window)
+    check(buttons == {"close"}, f"the main window asks for the title bar buttons {buttons}")
+    sizes = x_size_hints(app.x_window)
+    check(sizes == ((645, 457), (645, 457)), f"the main window's minimum and maximum: {sizes}")
 
     # The first game plays list 1, whose name the label shows; nothing judged yet.
     check(name in app.lists.names, f"list label {name!r} names none of {app.lists.names}")
@@ -166,6 +174,11 @@ def chooser(app):
         main.press("Liste")
         dialog = app.wait_window(CHOOSER_TITLE)
         app.wait_active(dialog)
+        # Minimise, maximise and close, and a size of its own.
+        buttons = x_frame_buttons(dialog.x_id())
+        check(buttons == {"minimise", "maximise", "close"}, f"chooser title bar: {buttons}")
+        low, high = x_size_hints(dialog.x_id())
+        check(high is None or (low or (0, 0)) < high, f"the chooser is resizable: {low}, {high}")
         # Three panels, left to right lists 1, 2 and 3, named by their lists.
         panels = sorted((n for n in dialog.nodes(Atspi.Role.PUSH_BUTTON)
                          if n.get_name() in app.lists.names), key=lambda n: extents(n)[0])
@@ -258,6 +271,11 @@ def about(app):
           f"the About box is centred on the 1024 x 768 screen: {(x, y, w, h)}")
     app.wait_active(dialog)
     app.screenshot(dialog)
+    # A close box only, and a fixed size.
+    buttons = x_frame_buttons(dialog.x_id())
+    check(buttons == {"close"}, f"the About box asks for the title bar buttons {buttons}")
+    low, high = x_size_hints(dialog.x_id())
+    check(low == high == (w, h), f"the About box's minimum and maximum: {low}, {high}")
 
     # Esc does not close it, and a letter typed meanwhile does not reach the game.
     app.key("Escape")
@@ -310,7 +328,18 @@ def speech(app):
     answer_right(app, main, first, "1 / 1")
     heard = spoken.wait_said(f'"{letter}" CORRETTO, 1 / 1', after=heard)
     second = app.wait_pattern(main, other_than=first)
-    spoken.wait_spelled(second, after=heard)
+    heard = spoken.wait_spelled(second, after=heard)
+
+    # With easy mode off a wrong answer brings the next word at once: result, score and that
+    # word make one announcement, since of two back to back only the last would be spoken. (The
+    # speech server hands it to its output sentence by sentence: one line each.)
+    facile = facile_box(main)
+    app.click_at(facile)
+    wait_for("Facile unchecked", lambda: not has_state(facile, Atspi.StateType.CHECKED))
+    wrong = answer_wrong(app, main, second, "1 / 2")
+    third = app.wait_pattern(main, other_than=second)
+    heard = spoken.wait_said(f'"{wrong}" SBAGLIATO, 1 / 2', after=heard)
+    spoken.wait_spelled(third, after=heard)
 
 
 SCENARIOS = {f.__name__: f for f in (startup, play, chooser, about, speech)}

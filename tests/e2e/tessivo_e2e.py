@@ -113,6 +113,46 @@ def x_window_name(window):
     return xdotool("getwindowname", window)
 
 
+def x_property(window, name):
+    """An X property of a window as xprop prints it after the "=" (None: not set)."""
+    out = subprocess.run(["xprop", "-id", str(window), name], capture_output=True, text=True,
+                         timeout=WAIT_S).stdout.strip()
+    return out.split(" = ", 1)[1] if " = " in out else None
+
+
+def x_size_hints(window):
+    """The minimum and maximum sizes of a window's WM_NORMAL_HINTS, as (width, height) or None."""
+    out = subprocess.run(["xprop", "-id", str(window), "WM_NORMAL_HINTS"], capture_output=True,
+                         text=True, timeout=WAIT_S).stdout
+    sizes = {}
+    for kind in ("minimum", "maximum"):
+        found = re.search(kind + r" size: (\d+) by (\d+)", out)
+        sizes[kind] = (int(found[1]), int(found[2])) if found else None
+    return sizes["minimum"], sizes["maximum"]
+
+
+# The window functions and decorations of _MOTIF_WM_HINTS (flags, functions, decorations, ...).
+MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x08, 0x10, 0x20
+MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
+
+
+def x_frame_buttons(window):
+    """The title bar buttons a window asks the window manager for: a subset of minimise,
+    maximise and close, from its Motif hints (the hints every X desktop reads)."""
+    hints = x_property(window, "_MOTIF_WM_HINTS")
+    check(hints is not None, f"window {window} has no _MOTIF_WM_HINTS")
+    flags, functions, decorations = (int(v, 16) for v in hints.split(",")[:3])
+    check(flags & 1, f"window {window}: the Motif hints set no functions ({hints})")
+    buttons = set()
+    if functions & MWM_FUNC_MINIMIZE or decorations & MWM_DECOR_MINIMIZE:
+        buttons.add("minimise")
+    if functions & MWM_FUNC_MAXIMIZE or decorations & MWM_DECOR_MAXIMIZE:
+        buttons.add("maximise")
+    if functions & MWM_FUNC_CLOSE:
+        buttons.add("close")
+    return buttons
+
+
 def x_windows_of(pid):
     """The visible top-level X windows of a process, id -> title."""
     result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
@@ -193,6 +233,16 @@ class Window:
     def title(self):
         return self.node.get_name()
 
+    @property
+    def role(self):
+        return self.node.get_role()
+
+    @property
+    def x_title(self):
+        """The caption the window has on X: the main window's is the list search pattern, while
+        its accessible name is the program's title."""
+        return self.app.caption() if self.role == Atspi.Role.FRAME else self.title
+
     def nodes(self, role=None):
         return [n for n in walk(self.node) if showing(n) and (role is None or n.get_role() == role)]
 
@@ -237,9 +287,9 @@ class Window:
         self.app.click_at(self.button(name))
 
     def x_id(self):
-        """The window's X id, found by its title among the program's windows."""
-        ids = [i for i, t in x_windows_of(self.app.pid).items() if t == self.title]
-        check(len(ids) == 1, f"{len(ids)} X windows titled {self.title!r}")
+        """The window's X id, found by its caption among the program's windows."""
+        ids = [i for i, t in x_windows_of(self.app.pid).items() if t == self.x_title]
+        check(len(ids) == 1, f"{len(ids)} X windows titled {self.x_title!r}")
         return ids[0]
 
     def describe(self):
@@ -282,12 +332,15 @@ class App:
                 wins.append(Window(self, child))
         return wins
 
-    def window(self, title):
-        found = [w for w in self.windows() if w.title == title]
+    def window(self, title, role=None):
+        """The one window on show with this title and role, or None. Without a role: a window
+        that is not a frame, which the main window is (it has the title of the message boxes)."""
+        found = [w for w in self.windows() if w.title == title
+                 and (w.role == role if role is not None else w.role != Atspi.Role.FRAME)]
         return found[0] if len(found) == 1 else None
 
-    def wait_window(self, title, timeout=WAIT_S):
-        return wait_for(f"a window titled {title!r}", lambda: self.window(title), timeout,
+    def wait_window(self, title, timeout=WAIT_S, role=None):
+        return wait_for(f"a window titled {title!r}", lambda: self.window(title, role), timeout,
                         seen=self.titles)
 
     def wait_window_gone(self, title, timeout=WAIT_S):
@@ -301,8 +354,9 @@ class App:
             return str(error)
 
     def main(self):
-        """The main window: the program's window whose title is the list search pattern."""
-        return self.wait_window(self.caption())
+        """The main window: the frame named after the program (its X caption is the list search
+        pattern)."""
+        return self.wait_window(APP_TITLE, role=Atspi.Role.FRAME)
 
     def caption(self):
         return os.path.join(os.path.realpath(self.folder), "tutte_le_liste") + "/*.txt"

@@ -1,11 +1,12 @@
 // Widget tests of the main window on the offscreen platform: its layout, the routing of keys and
 // clicks to the game, whole games, easy mode and skip, the pause after a right answer, new lists,
-// failed draws and the start of the first game.
+// failed draws, the start of the first game, and what a screen reader is told and sees.
 //
 // Keys and clicks are sent to the native window, as the windowing system delivers them, so that
 // they pass the window's key preview and its hold on input during the pause.
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include "childwidget.h"
 #include "core/cp1252.h"
 #include "fakedesktop.h"
+#include "platform/announcer.h"
 #include "platform/theme.h"
 #include "platform/wordtext.h"
 #include "support/testsupport.h"
@@ -212,6 +214,33 @@ class PaintWatcher : public QObject {
 
 enum class Breakage { NoFolder, TwoFiles, SubFolder };
 
+// Notes what a window announces to the screen reader, as the screen reader gets it: at each
+// announcement, the name of the window's announcer, whose accessible role must be a
+// notification. Made before the window is shown, it hears the start of the first game.
+class AnnouncementRecorder {
+ public:
+  explicit AnnouncementRecorder(const MainWindow& window)
+      : m_announcer(tessivo::test::childOf<tessivo::Announcer>(&window, "announcer")) {
+    QObject::connect(m_announcer, &tessivo::Announcer::announced, m_announcer, [this] {
+      QAccessibleInterface* told = QAccessible::queryAccessibleInterface(m_announcer);
+      if (!told || told->role() != QAccessible::Notification) {
+        m_announced << QStringLiteral("(not a notification)");
+        return;
+      }
+      m_announced << told->text(QAccessible::Name);
+    });
+  }
+  // What was announced, once the announcements waiting for the event loop are made.
+  QStringList announced() {
+    QCoreApplication::processEvents();
+    return m_announced;
+  }
+
+ private:
+  tessivo::Announcer* m_announcer;
+  QStringList m_announced;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Breakage)
@@ -255,6 +284,13 @@ class MainWindowTest : public QObject {
 
   void firstGameStartsOnce_data();
   void firstGameStartsOnce();
+
+  void announcements_data();
+  void announcements();
+  void finalMessageComesAfterTheLastResult();
+  void spelledOut_data();
+  void spelledOut();
+  void accessibleWindowAndFields();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1035,6 +1071,142 @@ void MainWindowTest::firstGameStartsOnce() {
   QCOMPARE(f.asked(), 2);
   QCOMPARE(f.word(), word);
   QVERIFY(f.desktop.errors.isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// What a screen reader is told and sees
+
+void MainWindowTest::announcements_data() {
+  QTest::addColumn<QStringList>("actions");  // "key:x", "click:X", "skip", "easyOff", "pause"
+  QTest::addColumn<QStringList>("announced");
+
+  // The words come in the order CANE, GATTO, TOPO, each with its first letter hidden.
+  const QString cane = u"trattino basso A N E"_s;
+  const QString gatto = u"trattino basso A T T O"_s;
+  QTest::newRow("start: the first word, spelled") << QStringList{} << QStringList{cane};
+  QTest::newRow("wrong: the result with the score")
+      << QStringList{u"click:K"_s} << QStringList{cane, u"\"K\" SBAGLIATO, 0 / 1"_s};
+  QTest::newRow("typed wrong, twice: one announcement each")
+      << QStringList{u"key:k"_s, u"key:j"_s}
+      << QStringList{cane, u"\"K\" SBAGLIATO, 0 / 1"_s, u"\"J\" SBAGLIATO, 0 / 1"_s};
+  QTest::newRow("wrong with easy mode off: result, score and the next word at one go")
+      << QStringList{u"easyOff"_s, u"click:K"_s}
+      << QStringList{cane, u"\"K\" SBAGLIATO, 0 / 1. "_s + gatto};
+  QTest::newRow("right: the result with the score, the next word after the pause")
+      << QStringList{u"key:c"_s, u"pause"_s}
+      << QStringList{cane, u"\"C\" CORRETTO, 1 / 1"_s, gatto};
+  QTest::newRow("a letter held in the pause: the next word with its result at one go")
+      << QStringList{u"click:C"_s, u"key:x"_s, u"pause"_s}
+      << QStringList{cane, u"\"C\" CORRETTO, 1 / 1"_s, gatto + u". \"X\" SBAGLIATO, 1 / 2"_s};
+  QTest::newRow("skip: the next word") << QStringList{u"skip"_s} << QStringList{cane, gatto};
+  QTest::newRow("Facile switched: nothing") << QStringList{u"easyOff"_s} << QStringList{cane};
+}
+
+void MainWindowTest::announcements() {
+  // After each judged answer the screen reader is told the result and the score, and each new
+  // word when it comes; what comes together is told at one go, since of two announcements back
+  // to back a screen reader speaks only the last.
+  QFETCH(QStringList, actions);
+  QFETCH(QStringList, announced);
+
+  Fixture f(script({0, 0, 1, 0, 0, 0}));
+  f.writeSameLists({"CANE", "GATTO", "TOPO"});
+  f.create(50);
+  AnnouncementRecorder recorder(*f.window);
+  f.show();
+  MainWindow& w = *f.window;
+  for (const QString& action : actions) {
+    const QString letter = action.section(QLatin1Char(':'), 1);
+    if (action.startsWith(QLatin1String("key:"))) {
+      f.typeLetter(letter.at(0));
+    } else if (action.startsWith(QLatin1String("click:"))) {
+      f.click(f.letter(letter.at(0)));
+    } else if (action == QLatin1String("skip")) {
+      f.click(f.child<QAbstractButton>("skip"));
+    } else if (action == QLatin1String("easyOff")) {
+      f.click(f.child<QCheckBox>("easyMode"));
+    } else if (action == QLatin1String("pause")) {
+      QTRY_VERIFY_WITH_TIMEOUT(!w.isPausing(), 5000);
+    }
+  }
+  QCOMPARE(recorder.announced(), announced);
+  QVERIFY(f.desktop.errors.isEmpty());
+}
+
+void MainWindowTest::finalMessageComesAfterTheLastResult() {
+  // A wrong last answer with easy mode off ends the game at once: its result and the score are
+  // told before the final box opens, which the screen reader then reads.
+  Fixture f(script({0, 0}));
+  f.writeSameLists({"CANE"});
+  f.create();
+  AnnouncementRecorder recorder(*f.window);
+  f.show();
+  f.click(f.child<QCheckBox>("easyMode"));
+  QStringList toldBeforeTheBox;
+  f.desktop.whileMessageShown = [&] { toldBeforeTheBox = recorder.announced(); };
+
+  f.click(f.letter(u'K'));
+  QCOMPARE(f.desktop.messages.size(), 1);
+  const QStringList told{u"trattino basso A N E"_s, u"\"K\" SBAGLIATO, 0 / 1"_s};
+  QCOMPARE(toldBeforeTheBox, told);
+  QCOMPARE(recorder.announced(), told);
+}
+
+void MainWindowTest::spelledOut_data() {
+  QTest::addColumn<QString>("word");
+  QTest::addColumn<QString>("spoken");
+
+  QTest::newRow("gap inside") << "CA_A"
+                              << "C A trattino basso A";
+  QTest::newRow("gap first, accented letter") << "_ERCHÉ"
+                                              << "trattino basso E R C H É";
+  QTest::newRow("a space") << "PESCE _ANE"
+                           << "P E S C E spazio trattino basso A N E";
+  QTest::newRow("cut short") << "AB_C…"
+                             << "A B trattino basso C …";
+}
+
+void MainWindowTest::spelledOut() {
+  QFETCH(QString, word);
+  QFETCH(QString, spoken);
+  QCOMPARE(tessivo::spelledOut(word), spoken);
+}
+
+void MainWindowTest::accessibleWindowAndFields() {
+  // The window is a frame named after the program, and so is its icon; its caption stays the
+  // list folder's pattern. The result and score fields are labelled by their captions, the word
+  // panel is named by the word shown (at most 200 characters of it, as on screen), and that word
+  // is announced as shown.
+  Fixture f(script({0, 0}));
+  const std::string longWord(300, 'E');
+  f.writeSameLists({"M" + longWord});
+  f.create();
+  AnnouncementRecorder recorder(*f.window);
+  f.show();
+  MainWindow& w = *f.window;
+
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w);
+  QVERIFY(window);
+  QCOMPARE(window->role(), QAccessible::Window);
+  QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Tessivo 1.0"));
+  QCOMPARE(w.windowIconText(), QStringLiteral("Tessivo 1.0"));
+  QCOMPARE(w.windowTitle(), f.caption());
+
+  for (const auto& [field, caption] :
+       {std::pair{"result", "resultCaption"}, std::pair{"score", "scoreCaption"}}) {
+    QAccessibleInterface* fieldFace = QAccessible::queryAccessibleInterface(f.child(field));
+    QAccessibleInterface* captionFace = QAccessible::queryAccessibleInterface(f.child(caption));
+    const auto labels = fieldFace->relations(QAccessible::Label);
+    QVERIFY2(labels.size() == 1 && labels[0].first->object() == f.child(caption), field);
+    const auto labelled = captionFace->relations(QAccessible::Labelled);
+    QVERIFY2(labelled.size() == 1 && labelled[0].first->object() == f.child(field), caption);
+  }
+
+  const QString shown = u"_"_s + QString(199, u'E') + QChar(0x2026);
+  QCOMPARE(f.word(), shown);
+  QAccessibleInterface* word = QAccessible::queryAccessibleInterface(f.child("wordPanel"));
+  QCOMPARE(word->text(QAccessible::Name), shown);
+  QCOMPARE(recorder.announced(), QStringList{tessivo::spelledOut(shown)});
 }
 
 QTEST_MAIN(MainWindowTest)
