@@ -170,24 +170,37 @@ void MainWindow::buildCommands() {
   m_game.setEasyMode(true);
   connect(m_easyMode, &QCheckBox::toggled, this, &MainWindow::onEasyModeToggled);
 
+  // Each command has a key, Alt and a letter of its caption, named in its tooltip and its
+  // accessible description; the captions are drawn as before, without a mnemonic underline.
+  const auto addShortcut = [this](QAbstractButton* button, Qt::Key letter) {
+    const QString name = button->text() + QStringLiteral(" (Alt+") +
+                         QChar(QLatin1Char(static_cast<char>(letter))) + QLatin1Char(')');
+    button->setToolTip(name);
+    button->setAccessibleDescription(name);
+    m_shortcuts.push_back({letter, button});
+  };
+  addShortcut(m_easyMode, Qt::Key_F);
+
   const QFont commandFont = pixelFont(kVerdana, 19, true);
   const auto command = [&](const char* name, const QString& caption, const QRect& geometry,
-                           void (MainWindow::*handler)()) {
+                           Qt::Key letter, void (MainWindow::*handler)()) {
     PanelButton* button =
         makePanelButton(m_commandBar, caption, geometry, kYellow, kBlue, commandFont);
     button->setObjectName(QLatin1String(name));
     connect(button, &PanelButton::clicked, this, handler);
+    addShortcut(button, letter);
     return button;
   };
-  m_skip =
-      command("skip", QStringLiteral("Seguente"), {96, 8, 120, 45}, &MainWindow::onSkipClicked);
-  m_lists =
-      command("lists", QStringLiteral("Liste"), {236, 8, 77, 45}, &MainWindow::onListsClicked);
-  m_newLists = command("newLists", QStringLiteral("Nuove liste"), {320, 8, 135, 45},
+  m_skip = command("skip", QStringLiteral("Seguente"), {96, 8, 120, 45}, Qt::Key_S,
+                   &MainWindow::onSkipClicked);
+  m_lists = command("lists", QStringLiteral("Liste"), {236, 8, 77, 45}, Qt::Key_L,
+                    &MainWindow::onListsClicked);
+  m_newLists = command("newLists", QStringLiteral("Nuove liste"), {320, 8, 135, 45}, Qt::Key_N,
                        &MainWindow::onNewListsClicked);
-  m_about =
-      command("about", QStringLiteral("Autore"), {464, 8, 87, 45}, &MainWindow::onAboutClicked);
-  m_quit = command("quit", QStringLiteral("Esci"), {560, 8, 59, 45}, &MainWindow::onQuitClicked);
+  m_about = command("about", QStringLiteral("Autore"), {464, 8, 87, 45}, Qt::Key_A,
+                    &MainWindow::onAboutClicked);
+  m_quit = command("quit", QStringLiteral("Esci"), {560, 8, 59, 45}, Qt::Key_E,
+                   &MainWindow::onQuitClicked);
 }
 
 void MainWindow::buildKeyboard() {
@@ -235,6 +248,9 @@ void MainWindow::showListName(const QString& name) {
 
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // The focused control shows its focus from the start, not only once a key has moved it.
+  // (Showing the window takes that away again: it is given here, once shown.)
+  setAttribute(Qt::WA_KeyboardFocusChange);
   // The first game starts once, when the window is first shown; coming back to the window
   // after a dialog or another program never starts one.
   if (!m_firstShown) {
@@ -292,14 +308,25 @@ bool MainWindow::handleTypedCharacter(QKeyEvent* event) {
   // Tab and Shift+Tab only move the focus.
   if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
 
-  const int letter = m_letters->id(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
+  // A key held with Alt, Ctrl or the logo key is never an answer; Alt and a command's letter
+  // runs the command.
+  const Qt::KeyboardModifiers chord =
+      event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+  if (chord) return chord == Qt::AltModifier && runShortcut(key);
+
+  QWidget* focus = QApplication::focusWidget();
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    // Enter presses the focused letter button, which judges its letter only, or the focused
+    // "Facile" box, which switches easy mode.
+    if (focus != m_easyMode && m_letters->id(qobject_cast<QAbstractButton*>(focus)) < 0) {
+      return false;
+    }
+    qobject_cast<QAbstractButton*>(focus)->click();
+    return true;
+  }
+  const int letter = m_letters->id(qobject_cast<QAbstractButton*>(focus));
   if (letter >= 0) {
     switch (key) {
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-        // Enter presses the focused letter button; only its letter is judged.
-        m_letters->button(letter)->click();
-        return true;
       case Qt::Key_Right:
       case Qt::Key_Down:
         m_letters->button((letter + 1) % kLetterCount)->setFocus(Qt::TabFocusReason);
@@ -313,9 +340,26 @@ bool MainWindow::handleTypedCharacter(QKeyEvent* event) {
         break;
     }
   }
-  // Every character is judged, then the focused control handles the key as usual. A character
-  // without a place in code page 1252 is judged as "?".
-  for (const char32_t ch : event->text().toUcs4()) judge(unicodeToCp1252(ch, '?'));
+  // Every character is judged, and a key that gave one goes no further: the focused control must
+  // not make a second answer of it (Space clicks a letter button). Control characters (Esc,
+  // Backspace, Ctrl and a letter) are in no word: they are not answers. A character without a
+  // place in code page 1252 is judged as "?".
+  bool judged = false;
+  for (const char32_t ch : event->text().toUcs4()) {
+    if (ch < 0x20 || ch == 0x7F) continue;
+    judge(unicodeToCp1252(ch, '?'));
+    judged = true;
+  }
+  return judged;
+}
+
+bool MainWindow::runShortcut(int key) {
+  for (const auto& [letter, command] : m_shortcuts) {
+    if (letter != key) continue;
+    // A command off screen ("Seguente" without easy mode) cannot be pressed.
+    if (command->isVisible()) command->click();
+    return true;
+  }
   return false;
 }
 

@@ -9,9 +9,11 @@
 // to the one-second pause. What a listener needs of what the game shows (a result with its
 // score, a new word) goes to the screen reader through the announcer once the game is done. Every
 // click and typed character arrives here first: keys through a filter on the native window (so a
-// character is judged whichever control has the focus, before that control sees the key), letters
-// through one button group. The list chooser and the About box talk back through signals. Errors
-// raised by a handler are caught at the handler's edge (runHandler) and shown in the error box.
+// character is judged whichever control has the focus, before that control sees the key, and a
+// key that was judged goes no further), the commands' Alt shortcuts through the same filter,
+// letters through one button group. The list chooser and the About box talk back through signals.
+// Errors raised by a handler are caught at the handler's edge (runHandler) and shown in the error
+// box.
 //
 // During the pause after a right answer the window keeps painting, but the player's input to it
 // (keys, clicks, the close box) is held back and handed on in order when the pause ends, as if it
@@ -22,6 +24,8 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/randomsource.h"
 #include "core/words.h"
@@ -29,6 +33,7 @@
 #include "game/gameview.h"
 #include "lists/listdraw.h"
 
+class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QKeyEvent;
@@ -77,6 +82,8 @@ class MainWindow : public QWidget, private GameView {
   void announceShown();
   // Returns true when the key was used up here and the focused control must not see it.
   bool handleTypedCharacter(QKeyEvent* event);
+  // Runs the command whose shortcut is Alt and `key`; returns whether there is one.
+  bool runShortcut(int key);
   void endPause();
   void replayHeldInput();
 
@@ -125,6 +132,8 @@ class MainWindow : public QWidget, private GameView {
   PanelButton* m_about = nullptr;
   PanelButton* m_quit = nullptr;
   Panel* m_hint = nullptr;
+  // The commands' shortcuts: Alt and a letter key.
+  std::vector<std::pair<int, QAbstractButton*>> m_shortcuts;
   Announcer* m_announcer = nullptr;
   // What announceShown() tells next, noted as the game shows it.
   QString m_resultToAnnounce;

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -259,6 +260,10 @@ class MainWindowTest : public QObject {
   void keyRouting_data();
   void keyRouting();
   void accentedLetterIsJudged();
+  void focusShowsFromTheStart();
+  void shortcuts_data();
+  void shortcuts();
+  void shortcutsAreNamed();
   void clickFocus_data();
   void clickFocus();
   void eachPressOfADoubleClickOnALetterCounts();
@@ -463,14 +468,20 @@ void MainWindowTest::keyRouting_data() {
   QTest::newRow("letter, focus on Facile")     << cb  << int(Qt::Key_K) << none << "k" << wrongText("K") << 1 << cb  << true;
   QTest::newRow("capital letter")              << "A" << int(Qt::Key_K) << int(Qt::ShiftModifier) << "K" << wrongText("K") << 1 << "A" << true;
   QTest::newRow("digit")                       << "A" << int(Qt::Key_7) << none << "7" << wrongText("7") << 1 << "A" << true;
-  QTest::newRow("Ctrl+A")                      << "A" << int(Qt::Key_A) << int(Qt::ControlModifier) << "\x01" << wrongText("\x01") << 1 << "A" << true;
-  QTest::newRow("Space on A: space, then A")   << "A" << int(Qt::Key_Space) << none << " " << wrongText("A") << 2 << "A" << true;
-  QTest::newRow("Space on Facile")             << cb  << int(Qt::Key_Space) << none << " " << wrongText(" ") << 1 << cb  << false;
+  // A key is one answer at most: one that is judged goes no further (Space no longer clicks the
+  // focused letter too, nor switches a focused Facile). Control characters are no answers.
+  QTest::newRow("Space on A: one answer, a space") << "A" << int(Qt::Key_Space) << none << " " << wrongText(" ") << 1 << "A" << true;
+  QTest::newRow("Space on Facile: an answer only") << cb  << int(Qt::Key_Space) << none << " " << wrongText(" ") << 1 << cb  << true;
   QTest::newRow("Enter on A: A once")          << "A" << int(Qt::Key_Return) << none << "\r" << wrongText("A") << 1 << "A" << true;
   QTest::newRow("keypad Enter on T: T once")   << "T" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << wrongText("T") << 1 << "T" << true;
-  QTest::newRow("Enter on Facile")             << cb  << int(Qt::Key_Return) << none << "\r" << wrongText("\r") << 1 << cb  << true;
-  QTest::newRow("Escape")                      << "A" << int(Qt::Key_Escape) << none << "\x1b" << wrongText("\x1b") << 1 << "A" << true;
-  QTest::newRow("Backspace")                   << "A" << int(Qt::Key_Backspace) << none << "\b" << wrongText("\b") << 1 << "A" << true;
+  QTest::newRow("Enter on Facile switches it") << cb  << int(Qt::Key_Return) << none << "\r" << "" << 0 << cb  << false;
+  QTest::newRow("Escape")                      << "A" << int(Qt::Key_Escape) << none << "\x1b" << "" << 0 << "A" << true;
+  QTest::newRow("Backspace")                   << "A" << int(Qt::Key_Backspace) << none << "\b" << "" << 0 << "A" << true;
+  QTest::newRow("Delete")                      << "A" << int(Qt::Key_Delete) << none << "\x7f" << "" << 0 << "A" << true;
+  QTest::newRow("Ctrl+A")                      << "A" << int(Qt::Key_A) << int(Qt::ControlModifier) << "\x01" << "" << 0 << "A" << true;
+  QTest::newRow("Ctrl+A, offscreen's text")    << "A" << int(Qt::Key_A) << int(Qt::ControlModifier) << "a" << "" << 0 << "A" << true;
+  QTest::newRow("Alt+K, no command")           << "A" << int(Qt::Key_K) << int(Qt::AltModifier) << "k" << "" << 0 << "A" << true;
+  QTest::newRow("Alt+S on Facile")             << cb  << int(Qt::Key_S) << int(Qt::AltModifier) << "s" << "" << 0 << cb  << true;
   QTest::newRow("Tab on A")                    << "A" << int(Qt::Key_Tab) << none << "\t" << "" << 0 << "B" << true;
   QTest::newRow("Tab on Z")                    << "Z" << int(Qt::Key_Tab) << none << "\t" << "" << 0 << cb  << true;
   QTest::newRow("Tab on Facile wraps")         << cb  << int(Qt::Key_Tab) << none << "\t" << "" << 0 << "A" << true;
@@ -535,6 +546,103 @@ void MainWindowTest::accentedLetterIsJudged() {
   QCOMPARE(f.result(), rightText(QStringLiteral("È")));
   QCOMPARE(f.word(), QStringLiteral("PERCHÈ"));
   QCOMPARE(f.score(), QStringLiteral("1 / 1"));
+}
+
+void MainWindowTest::focusShowsFromTheStart() {
+  // The focused letter shows its focus from the start, before any key has moved it, and still
+  // after a click has.
+  Fixture f;
+  f.writeSameLists({"MELA"});
+  f.open();
+  QAbstractButton* a = f.letter(u'A');
+  QCOMPARE(QApplication::focusWidget(), a);
+  const QImage focusedA = a->grab().toImage();
+  f.click(f.letter(u'B'));
+  QTRY_COMPARE(f.focusName(), QStringLiteral("B"));
+  QVERIFY2(a->grab().toImage() != focusedA, "the focused A looked like an A without the focus");
+  const QImage focusedB = f.letter(u'B')->grab().toImage();
+  f.letter(u'C')->setFocus(Qt::OtherFocusReason);
+  QVERIFY2(f.letter(u'B')->grab().toImage() != focusedB, "no focus shown after a click");
+}
+
+void MainWindowTest::shortcuts_data() {
+  // Alt and a letter runs a command, whichever control has the focus, and is never an answer.
+  QTest::addColumn<QList<int>>("game");     // the random numbers after the draw
+  QTest::addColumn<QStringList>("before");  // "wrong", "easyOff", "right" (starts the pause)
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("wordAfter");
+  QTest::addColumn<QString>("result");
+  QTest::addColumn<bool>("facileAfter");
+  QTest::addColumn<bool>("shownAfter");
+
+  // CANE, then GATTO, then TOPO, first letters hidden; after a new draw (0, 1, 2), CANE again.
+  const QList<int> game{0, 0, 1, 0, 0, 0};
+  const QList<int> twoGames{0, 0, 0, 1, 2, 0, 0};
+  const QStringList none;
+  const QStringList wrong{u"wrong"_s};
+  const QStringList easyOff{u"easyOff"_s};
+  const QStringList right{u"right"_s};
+  // clang-format off
+  QTest::newRow("Alt+S: Seguente")                  << game << none << int(Qt::Key_S) << "_ATTO" << "" << true << true;
+  QTest::newRow("Alt+S without easy mode: nothing") << game << easyOff << int(Qt::Key_S) << "_ANE" << "" << false << true;
+  QTest::newRow("Alt+S in the pause: held, then Seguente")
+                                                    << game << right << int(Qt::Key_S) << "_OPO" << "" << true << true;
+  QTest::newRow("Alt+F: Facile off")                << game << none << int(Qt::Key_F) << "_ANE" << "" << false << true;
+  QTest::newRow("Alt+F: Facile on again")           << game << easyOff << int(Qt::Key_F) << "_ANE" << "" << true << true;
+  QTest::newRow("Alt+N: Nuove liste, a new game")   << twoGames << wrong << int(Qt::Key_N) << "_ANE" << "" << true << true;
+  QTest::newRow("Alt+E: Esci")                      << game << none << int(Qt::Key_E) << "_ANE" << "" << true << false;
+  QTest::newRow("Alt+Q: nothing, no answer")        << game << wrong << int(Qt::Key_Q) << "_ANE" << wrongText("K") << true << true;
+  // clang-format on
+}
+
+void MainWindowTest::shortcuts() {
+  QFETCH(QList<int>, game);
+  QFETCH(QStringList, before);
+  QFETCH(int, key);
+  QFETCH(QString, wordAfter);
+  QFETCH(QString, result);
+  QFETCH(bool, facileAfter);
+  QFETCH(bool, shownAfter);
+
+  Fixture f(script(std::vector<int>(game.begin(), game.end())));
+  f.writeSameLists({"CANE", "GATTO", "TOPO"});
+  MainWindow& w = f.open(100);
+  for (const QString& step : before) {
+    if (step == QLatin1String("wrong")) f.click(f.letter(u'K'));
+    if (step == QLatin1String("easyOff")) f.click(f.child<QCheckBox>("easyMode"));
+    if (step == QLatin1String("right")) f.click(f.letter(u'C'));
+  }
+  const int beeps = f.desktop.beeps;
+  const QString focus = f.focusName();
+
+  const QChar letter = QLatin1Char(static_cast<char>(key - Qt::Key_A + 'a'));
+  f.type(Qt::Key(key), QString(letter), Qt::AltModifier);
+  QTRY_VERIFY_WITH_TIMEOUT(!w.isPausing(), 5000);
+
+  QCOMPARE(w.isVisible(), shownAfter);
+  QCOMPARE(f.word(), wordAfter);
+  QCOMPARE(f.result(), result);
+  QCOMPARE(f.desktop.beeps, beeps);
+  QCOMPARE(f.child<QCheckBox>("easyMode")->isChecked(), facileAfter);
+  QCOMPARE(f.child<QAbstractButton>("skip")->isVisibleTo(&w), facileAfter);
+  if (shownAfter) QCOMPARE(f.focusName(), focus);
+  QVERIFY(f.desktop.errors.isEmpty());
+}
+
+void MainWindowTest::shortcutsAreNamed() {
+  // Each command's tooltip and accessible description name its key (its caption is unchanged:
+  // see layout()).
+  Fixture f;
+  f.writeSameLists({"MELA"});
+  f.open();
+  const std::pair<const char*, const char*> commands[] = {
+      {"skip", "Seguente (Alt+S)"}, {"lists", "Liste (Alt+L)"}, {"newLists", "Nuove liste (Alt+N)"},
+      {"about", "Autore (Alt+A)"},  {"quit", "Esci (Alt+E)"},   {"easyMode", "Facile (Alt+F)"}};
+  for (const auto& [name, named] : commands) {
+    QWidget* command = f.child(name);
+    QCOMPARE(command->toolTip(), QString::fromUtf8(named));
+    QCOMPARE(command->accessibleDescription(), QString::fromUtf8(named));
+  }
 }
 
 void MainWindowTest::clickFocus_data() {
@@ -791,8 +899,8 @@ void MainWindowTest::pauseHoldsInput_data() {
       << QStringList{u"click:Y"_s, u"key:x"_s} << "_ATTO" << wrongText("X") << "1 / 2" << 2;
   QTest::newRow("double click on a letter")
       << QStringList{u"double:Y"_s} << "_ATTO" << wrongText("Y") << "1 / 2" << 2;
-  QTest::newRow("Space on the focused A")
-      << QStringList{u"key: "_s} << "_ATTO" << wrongText("A") << "1 / 2" << 2;
+  QTest::newRow("Space on the focused A: one answer")
+      << QStringList{u"key: "_s} << "_ATTO" << wrongText(" ") << "1 / 2" << 1;
   QTest::newRow("right letter held: next pause, then the rest")
       << QStringList{u"key:g"_s, u"click:K"_s} << "_OPO" << wrongText("K") << "2 / 3" << 1;
   QTest::newRow("two right letters held") << QStringList{u"click:G"_s, u"key:t"_s} << "TOPO"
