@@ -358,6 +358,12 @@ bool MainWindow::runShortcut(int key) {
     if (letter != key) continue;
     // A command off screen ("Seguente" without easy mode) cannot be pressed.
     if (command->isVisible()) command->click();
+    // A screen reader tells the state of the focused control only: "Facile" switched by its key
+    // without the focus is told here.
+    if (command == m_easyMode && QApplication::focusWidget() != m_easyMode) {
+      m_announcer->announce(m_easyMode->isChecked() ? QStringLiteral("Facile attivo")
+                                                    : QStringLiteral("Facile non attivo"));
+    }
     return true;
   }
   return false;

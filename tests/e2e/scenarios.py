@@ -126,6 +126,15 @@ def play(app):
     answer_wrong(app, main, second, "1 / 2")
     app.wait_fields(main, word=second)
 
+    # Space on the focused letter button is one answer, a space (it does not press the button
+    # too); Esc and Backspace are no answers.
+    app.key("space")
+    app.wait_fields(main, word=second, result='" " SBAGLIATO', score="1 / 2")
+    app.key("Escape", "BackSpace")
+    time.sleep(0.3)
+    fields = app.fields(main)
+    check(fields.result == '" " SBAGLIATO', f"Esc or Backspace was judged: {fields}")
+
     # The right letter with a real mouse click on its button.
     _, _, letter = app.lists.solve(second)
     main.click(letter)
@@ -332,10 +341,13 @@ def speech(app):
 
     # With easy mode off a wrong answer brings the next word at once: result, score and that
     # word make one announcement, since of two back to back only the last would be spoken. (The
-    # speech server hands it to its output sentence by sentence: one line each.)
+    # speech server hands it to its output sentence by sentence: one line each.) Easy mode goes
+    # off by its key, Alt+F, which is no answer; the box has no focus, so its state is announced.
     facile = facile_box(main)
-    app.click_at(facile)
+    app.key("alt+f")
     wait_for("Facile unchecked", lambda: not has_state(facile, Atspi.StateType.CHECKED))
+    app.wait_fields(main, word=second, score="1 / 1")
+    heard = spoken.wait_said("Facile non attivo", after=heard)
     wrong = answer_wrong(app, main, second, "1 / 2")
     third = app.wait_pattern(main, other_than=second)
     heard = spoken.wait_said(f'"{wrong}" SBAGLIATO, 1 / 2', after=heard)

@@ -1185,7 +1185,8 @@ void MainWindowTest::firstGameStartsOnce() {
 // What a screen reader is told and sees
 
 void MainWindowTest::announcements_data() {
-  QTest::addColumn<QStringList>("actions");  // "key:x", "click:X", "skip", "easyOff", "pause"
+  // "key:x" types x, "alt:x" types Alt+x, "click:X", "skip", "easyOff" (a click), "pause"
+  QTest::addColumn<QStringList>("actions");
   QTest::addColumn<QStringList>("announced");
 
   // The words come in the order CANE, GATTO, TOPO, each with its first letter hidden.
@@ -1207,7 +1208,12 @@ void MainWindowTest::announcements_data() {
       << QStringList{u"click:C"_s, u"key:x"_s, u"pause"_s}
       << QStringList{cane, u"\"C\" CORRETTO, 1 / 1"_s, gatto + u". \"X\" SBAGLIATO, 1 / 2"_s};
   QTest::newRow("skip: the next word") << QStringList{u"skip"_s} << QStringList{cane, gatto};
-  QTest::newRow("Facile switched: nothing") << QStringList{u"easyOff"_s} << QStringList{cane};
+  QTest::newRow("Facile clicked: nothing (the screen reader tells its focused box)")
+      << QStringList{u"easyOff"_s} << QStringList{cane};
+  QTest::newRow("Facile switched by Alt+F, twice: its state each time")
+      << QStringList{u"alt:f"_s, u"alt:f"_s}
+      << QStringList{cane, u"Facile non attivo"_s, u"Facile attivo"_s};
+  QTest::newRow("Alt+S: the next word") << QStringList{u"alt:s"_s} << QStringList{cane, gatto};
 }
 
 void MainWindowTest::announcements() {
@@ -1229,6 +1235,8 @@ void MainWindowTest::announcements() {
       f.typeLetter(letter.at(0));
     } else if (action.startsWith(QLatin1String("click:"))) {
       f.click(f.letter(letter.at(0)));
+    } else if (action.startsWith(QLatin1String("alt:"))) {
+      f.type(Qt::Key(Qt::Key_A + letter.at(0).unicode() - 'a'), letter, Qt::AltModifier);
     } else if (action == QLatin1String("skip")) {
       f.click(f.child<QAbstractButton>("skip"));
     } else if (action == QLatin1String("easyOff")) {
