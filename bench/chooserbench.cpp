@@ -2,7 +2,8 @@
 // time the same list takes to load.
 //
 // Run: cmake --build <build> --target bench_chooser_run
-//  (or: QT_QPA_PLATFORM=offscreen <build>/bench/bench_chooser [--words N] [--runs N])
+//  (or: QT_QPA_PLATFORM=offscreen <build>/bench/bench_chooser [--words N] [--runs N]
+//                                                             [--one-word BYTES])
 //
 // In a temporary program folder it writes a list folder "tutte_le_liste" with one big list
 // (N Italian-like words, 1,000,000 by default, code page 1252, CR LF) and two small ones, and
@@ -15,9 +16,11 @@
 //          very first opening, the time until the event loop is idle again (work the view may
 //          still do after its first paint), and a jump to the last word. With
 //          TESSIVO_BENCH_PICTURE=FILE.png the chooser is saved as it shows the last words.
-// It prints the figures and the ratio open / load (target: at most 0.5); it never passes or
-// fails on them.
+// With --one-word BYTES the big list is a single word of that many characters instead (a list
+// file holding one giant line). It prints the figures, the ratio open / load (target: at most
+// 0.5) and the program's peak memory; it never passes or fails on them.
 
+#include <sys/resource.h>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
@@ -223,15 +226,18 @@ Opening openChooser(tessivo::MainWindow& game, tessivo::ListChooser& chooser,
 
 int main(int argc, char* argv[]) {
   std::size_t words = 1'000'000;
+  std::size_t oneWord = 0;
   int runs = 5;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--words") {
       words = std::strtoul(argv[i + 1], nullptr, 10);
+    } else if (option == "--one-word") {
+      oneWord = std::strtoul(argv[i + 1], nullptr, 10);
     } else if (option == "--runs") {
       runs = std::max(1, std::atoi(argv[i + 1]));
     } else {
-      std::fprintf(stderr, "usage: %s [--words N] [--runs N]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--words N] [--runs N] [--one-word BYTES]\n", argv[0]);
       return 2;
     }
   }
@@ -249,7 +255,12 @@ int main(int argc, char* argv[]) {
   const std::filesystem::path listFolder = programFolder / "tutte_le_liste";
   std::filesystem::create_directory(listFolder);
   const std::string bigName = "grande.txt";
-  writeList(listFolder / bigName, words, 20240501);
+  if (oneWord > 0) {
+    words = 1;
+    std::ofstream(listFolder / bigName, std::ios::binary) << std::string(oneWord, 'a') << "\r\n";
+  } else {
+    writeList(listFolder / bigName, words, 20240501);
+  }
   writeList(listFolder / "piccola.txt", 50, 1);
   writeList(listFolder / "breve.txt", 80, 2);
   const std::string bigPath = (listFolder / bigName).string();
@@ -325,5 +336,8 @@ int main(int argc, char* argv[]) {
 
   std::error_code ignored;
   std::filesystem::remove_all(programFolder, ignored);
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak memory of the whole run: %.1f MiB\n", usage.ru_maxrss / 1024.0);
   return desktop.errors == 0 ? 0 : 1;
 }

@@ -1,9 +1,13 @@
 #!/usr/bin/python3
 """Draws Tessivo's artwork and writes it beside this script.
 
-    tessivo.png  application icon, 48 x 48, 8-bit palette with per-entry alpha (tRNS)
-    tessivo.bmp  the same icon on white, 48 x 48, 8 bits per pixel, 256-colour palette
-    logo.bmp     About box logo, 113 x 45, 8 bits per pixel, 256-colour palette, uncompressed
+    tessivo.png     application icon, 48 x 48, 8-bit palette with per-entry alpha (tRNS)
+    tessivo@2x.png  the same, 96 x 96, RGBA, for screens scaled to 200 %
+    tessivo.bmp     the same icon on white, 48 x 48, 8 bits per pixel, 256-colour palette
+    logo.bmp        About box logo, 113 x 45, 8 bits per pixel, 256-colour palette, uncompressed
+    logo@2x.bmp     the same, 226 x 90, for screens scaled to 200 %
+    icons/NxN/tessivo.png         the icon for the desktop's icon theme, N = 16 ... 256, RGBA
+    icons/scalable/tessivo.svg    the icon's shapes as SVG
 
 Standard library only. Shapes are drawn at SS x SS samples per pixel and averaged down, then the
 colours are reduced to a palette of at most 256 entries (median cut when a picture has more).
@@ -48,11 +52,16 @@ class _Blend(tuple):
 
 
 class Canvas:
-    """An RGBA picture drawn at SS x SS samples per pixel. Coordinates are in pixels, floats."""
+    """An RGBA picture drawn at SS x SS samples per pixel.
 
-    def __init__(self, width, height, background=CLEAR):
-        self.width, self.height = width, height
-        self.sw, self.sh = width * SS, height * SS
+    Coordinates are floats in design pixels: the picture is `width` x `height` of them, and
+    `scale` output pixels a design pixel (2 for a picture twice as sharp, 16 / 48 for a small
+    icon drawn from the 48-pixel design)."""
+
+    def __init__(self, width, height, background=CLEAR, scale=1):
+        self.width, self.height = round(width * scale), round(height * scale)
+        self.sw, self.sh = self.width * SS, self.height * SS
+        self.k = SS * scale  # samples a design pixel along each axis
         self.samples = [background] * (self.sw * self.sh)
 
     def fill(self, inside, box, colour):
@@ -60,15 +69,16 @@ class Canvas:
         if colour[3] < 255:
             colour = _Blend(colour)
         x0, y0, x1, y1 = box
-        i0 = max(0, int(math.floor(x0 * SS)))
-        i1 = min(self.sw, int(math.ceil(x1 * SS)) + 1)
-        j0 = max(0, int(math.floor(y0 * SS)))
-        j1 = min(self.sh, int(math.ceil(y1 * SS)) + 1)
+        k = self.k
+        i0 = max(0, int(math.floor(x0 * k)))
+        i1 = min(self.sw, int(math.ceil(x1 * k)) + 1)
+        j0 = max(0, int(math.floor(y0 * k)))
+        j1 = min(self.sh, int(math.ceil(y1 * k)) + 1)
         for j in range(j0, j1):
-            y = (j + 0.5) / SS
+            y = (j + 0.5) / k
             row = j * self.sw
             for i in range(i0, i1):
-                if inside((i + 0.5) / SS, y):
+                if inside((i + 0.5) / k, y):
                     if type(colour) is _Blend:
                         self.samples[row + i] = colour.over(self.samples[row + i])
                     else:
@@ -131,6 +141,48 @@ class Canvas:
         return out
 
 
+class SvgCanvas:
+    """Takes the same drawing calls as Canvas and keeps them as SVG shapes, in design pixels."""
+
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        self.shapes = []
+
+    @staticmethod
+    def _num(v):
+        return f"{v:.3f}".rstrip("0").rstrip(".")
+
+    @staticmethod
+    def _paint(colour):
+        r, g, b, a = colour
+        text = f"#{r:02x}{g:02x}{b:02x}"
+        return text, ("" if a == 255 else SvgCanvas._num(a / 255))
+
+    def rounded_rect(self, x0, y0, x1, y1, radius, colour):
+        fill, opacity = self._paint(colour)
+        n = self._num
+        self.shapes.append(
+            f'<rect x="{n(x0)}" y="{n(y0)}" width="{n(x1 - x0)}" height="{n(y1 - y0)}" '
+            f'rx="{n(radius)}" fill="{fill}"' + (f' fill-opacity="{opacity}"' if opacity else "")
+            + "/>")
+
+    def polyline(self, points, radius, colour):
+        if len(points) == 1:
+            points = points * 2
+        stroke, opacity = self._paint(colour)
+        n = self._num
+        coords = " ".join(f"{n(x)},{n(y)}" for x, y in points)
+        self.shapes.append(
+            f'<polyline points="{coords}" fill="none" stroke="{stroke}" '
+            f'stroke-width="{n(2 * radius)}" stroke-linecap="round" stroke-linejoin="round"'
+            + (f' stroke-opacity="{opacity}"' if opacity else "") + "/>")
+
+    def text(self):
+        head = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.width}" '
+                f'height="{self.height}" viewBox="0 0 {self.width} {self.height}">')
+        return "\n".join([head] + ["  " + shape for shape in self.shapes] + ["</svg>", ""])
+
+
 def over(pixels, background):
     """Composes RGBA pixels over an opaque background colour; the result is opaque."""
     br, bg, bb = background[:3]
@@ -138,6 +190,25 @@ def over(pixels, background):
     for r, g, b, a in pixels:
         out.append((round((r * a + br * (255 - a)) / 255), round((g * a + bg * (255 - a)) / 255),
                     round((b * a + bb * (255 - a)) / 255), 255))
+    return out
+
+
+def png_rgba_bytes(width, height, pixels):
+    """A truecolour PNG with alpha, 8 bits a channel."""
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)  # filter: none
+        for p in pixels[y * width:(y + 1) * width]:
+            raw.extend(p)
+    out = b"\x89PNG\r\n\x1a\n"
+    out += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    out += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    out += chunk(b"IEND", b"")
     return out
 
 
@@ -308,8 +379,8 @@ WHITE = rgba(255, 255, 255)
 LIGHT = rgba(255, 255, 225)  # the About box panels' tooltip colour
 
 
-def draw_icon():
-    c = Canvas(48, 48)
+def draw_icon(c):
+    """Draws the icon's 48 x 48 design on a Canvas or an SvgCanvas."""
     # The tile: a soft shadow, an orange rim, the yellow face with a lighter top.
     c.rounded_rect(3, 4, 47, 48, 9, SHADOW)
     c.rounded_rect(1, 1, 46, 46, 9, ORANGE)
@@ -324,6 +395,11 @@ def draw_icon():
     r = pen * 0.85
     base = y0 + cap + pen - r
     c.polyline([(x0 + ink + space + r, base), (x0 + ink + space + blank - r, base)], r, RED)
+
+
+def icon_pixels(scale=1):
+    c = Canvas(48, 48, scale=scale)
+    draw_icon(c)
     return c.pixels()
 
 
@@ -331,9 +407,9 @@ TILE_COLOURS = [rgba(230, 40, 40), rgba(245, 140, 0), rgba(245, 200, 0), rgba(40
                 rgba(30, 110, 230), rgba(128, 0, 128)]
 
 
-def draw_logo():
+def draw_logo(scale=1):
     width, height = 113, 45
-    c = Canvas(width, height, LIGHT)
+    c = Canvas(width, height, LIGHT, scale)
     # The name: purple strokes over a pale blue shadow, as large as fits with a margin.
     pen, gap = 1.7, 1.5
     scale = 25.0 - 2 * pen
@@ -364,21 +440,42 @@ def draw_logo():
     return c.pixels()
 
 
+# The icon in the desktop's icon theme, beside the 48 x 48 one the program carries.
+THEME_SIZES = [16, 22, 24, 32, 64, 128, 256]
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
 
-    icon = draw_icon()
+    # What the program carries: the window icon and the About box's logo, each also twice as
+    # sharp for screens scaled to 200 % (Qt picks a "@2x" picture by itself).
+    icon = icon_pixels()
     palette, indices = make_palette(icon)
-    with open(os.path.join(out, "tessivo.png"), "wb") as f:
-        f.write(png_bytes(48, 48, palette, indices))
+    write(os.path.join(out, "tessivo.png"), png_bytes(48, 48, palette, indices))
     palette, indices = make_palette(over(icon, WHITE))
-    with open(os.path.join(out, "tessivo.bmp"), "wb") as f:
-        f.write(bmp_bytes(48, 48, palette, indices))
+    write(os.path.join(out, "tessivo.bmp"), bmp_bytes(48, 48, palette, indices))
+    write(os.path.join(out, "tessivo@2x.png"), png_rgba_bytes(96, 96, icon_pixels(2)))
 
     logo = over(draw_logo(), LIGHT)
     palette, indices = make_palette(logo)
-    with open(os.path.join(out, "logo.bmp"), "wb") as f:
-        f.write(bmp_bytes(113, 45, palette, indices))
+    write(os.path.join(out, "logo.bmp"), bmp_bytes(113, 45, palette, indices))
+    logo = over(draw_logo(2), LIGHT)
+    palette, indices = make_palette(logo)
+    write(os.path.join(out, "logo@2x.bmp"), bmp_bytes(226, 90, palette, indices))
+
+    # The icon theme's pictures.
+    for size in THEME_SIZES:
+        write(os.path.join(out, "icons", f"{size}x{size}", "tessivo.png"),
+              png_rgba_bytes(size, size, icon_pixels(size / 48)))
+    svg = SvgCanvas(48, 48)
+    draw_icon(svg)
+    write(os.path.join(out, "icons", "scalable", "tessivo.svg"), svg.text().encode("ascii"))
 
 
 if __name__ == "__main__":

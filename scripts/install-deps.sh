@@ -1,22 +1,32 @@
 #!/usr/bin/env bash
-# Installs, as root on Debian 12, the packages Tessivo needs to build, run and test.
+# Installs, as root on Debian 12, the packages Tessivo needs to build, run, package and test.
 # Packages already present are skipped; nothing is asked.
-#   install-deps.sh run    what building and playing needs
-#   install-deps.sh test   that, plus what the tests and benchmarks need
+#   install-deps.sh run       what building and playing needs
+#   install-deps.sh package   that, plus what making the Debian package needs
+#   install-deps.sh test      all of that, plus what the tests and benchmarks need
 set -euo pipefail
 
 # libcanberra-dev brings libcanberra and the freedesktop sound theme (the warning sound).
 build=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
-       qt6-qpa-plugins fonts-dejavu-core fonts-liberation xdg-utils libcanberra-dev)
+       libcanberra-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation xdg-utils)
+package=(dpkg-dev file)
 # The end-to-end tests also record the program's sound from a private sound server (pulseaudio,
 # pulseaudio-utils), run it under a headless Wayland compositor (weston, qt6-wayland) and listen
 # to it through the Orca screen reader (orca, which brings speech-dispatcher).
 test=(libgtest-dev xvfb xauth xdotool openbox x11-utils dbus dbus-x11 at-spi2-core
       gir1.2-atspi-2.0 python3 python3-gi imagemagick locales time git libxcb1-dev clang-format
-      pulseaudio pulseaudio-utils orca weston qt6-wayland)
+      lintian desktop-file-utils appstream pulseaudio pulseaudio-utils orca weston qt6-wayland)
 
 want=("${build[@]}")
-[ "${1:-run}" = test ] && want+=("${test[@]}")
+case "${1:-run}" in
+  run) ;;
+  package) want+=("${package[@]}") ;;
+  test) want+=("${package[@]}" "${test[@]}") ;;
+  *)
+    echo "usage: install-deps.sh [run|package|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do
@@ -30,5 +40,5 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt-get -o DPkg::Lock::Timeout=600 update -qq
+apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"

@@ -6,6 +6,7 @@
 #include "core/error.h"
 #include "lists/listfile.h"
 #include "lists/listfolder.h"
+#include "lists/sortedwordlist.h"
 
 namespace tessivo {
 
@@ -46,7 +47,7 @@ std::string drawLists(ListDraw& draw, const std::string& listFolder, RandomSourc
 
   draw.candidates = findListFiles(draw.folder);
   random.reseed();
-  for (SortedWordList& list : draw.lists) list.clear();
+  for (WordsSnapshot& list : draw.lists) list = makeSnapshot({});
 
   // Two names are the same list when they are equal byte for byte; the folder cannot hold
   // two entries of one name, so the candidates are all different.
@@ -56,7 +57,14 @@ std::string drawLists(ListDraw& draw, const std::string& listFolder, RandomSourc
 
   for (std::size_t i = 0; i < ListDraw::kLists; ++i) {
     draw.files[i] = drawName(draw.candidates, random, draw.files, i);
-    loadListFile(draw.folder + draw.files[i], draw.lists[i]);
+    SortedWordList list(*draw.collator);
+    try {
+      loadListFile(draw.folder + draw.files[i], list);
+    } catch (...) {
+      draw.lists[i] = makeSnapshot(list.release());  // the words read before the failure
+      throw;
+    }
+    draw.lists[i] = makeSnapshot(list.release());
   }
   return listName(draw.files[0]);
 }

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
+#include <QString>
 #include <cerrno>
 #include <memory>
 #include <utility>
@@ -20,6 +22,7 @@ std::string messageFor(int err) {
   switch (err) {
     case ENOENT:
     case ENOTDIR:
+    case ELOOP:  // a symbolic link that leads nowhere
       return "File not found";
     case ENAMETOOLONG:
     case EINVAL:
@@ -55,9 +58,14 @@ class FileDescriptor {
 
 constexpr std::size_t kBlockSize = 1 << 20;
 
+struct OpenListFile {
+  FileDescriptor file;
+  std::size_t size;  // as the file system tells it; files such as those of /proc tell 0
+};
+
 // Opens a list file for reading. Only regular files are read: a folder, a pipe or a device
 // named like a list file would fail, block or never end.
-FileDescriptor openListFile(const std::string& path) {
+OpenListFile openListFile(const std::string& path) {
   int fd;
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -68,28 +76,45 @@ FileDescriptor openListFile(const std::string& path) {
   if (::fstat(fd, &info) != 0) throw ListFileError(errno);
   if (S_ISDIR(info.st_mode)) throw ListFileError(EISDIR);
   if (!S_ISREG(info.st_mode)) throw ListFileError(EACCES);
-  return file;
+  return {std::move(file), static_cast<std::size_t>(info.st_size)};
 }
 
 }  // namespace
 
-ListFileError::ListFileError(int err) : Error(messageFor(err)), m_errno(err) {}
+ListFileError::ListFileError(int err) : ListFileError(err, messageFor(err)) {}
+
+ListFileError::ListFileError(int err, const std::string& message) : Error(message), m_errno(err) {}
+
+ListFileError ListFileError::tooLarge(const std::string& path, std::size_t limit) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  const QString size = limit % kMiB == 0 ? QStringLiteral("%1 MiB").arg(limit / kMiB)
+                                         : QStringLiteral("%1 byte").arg(limit);
+  const QString message =
+      QStringLiteral(
+          "Il file \"%1\" è troppo grande: una lista di parole può occupare al massimo %2")
+          .arg(QFile::decodeName(QByteArray::fromStdString(path)), size);
+  return ListFileError(EFBIG, message.toStdString());
+}
 
 void checkListFile(const std::string& path) {
   openListFile(path);
 }
 
-void readListFile(const std::string& path, Words& words) {
-  const FileDescriptor file = openListFile(path);
+void readListFile(const std::string& path, Words& words, std::size_t limit) {
+  const OpenListFile open = openListFile(path);
+  if (open.size > limit) throw ListFileError::tooLarge(path, limit);
   ListTextReader reader(words);
   const std::unique_ptr<char[]> block(new char[kBlockSize]);
+  std::size_t total = 0;
   while (!reader.ended()) {
-    const ssize_t got = ::read(file.get(), block.get(), kBlockSize);
+    const ssize_t got = ::read(open.file.get(), block.get(), kBlockSize);
     if (got < 0) {
       if (errno == EINTR) continue;
       throw ListFileError(errno);
     }
     if (got == 0) break;
+    total += static_cast<std::size_t>(got);
+    if (total > limit) throw ListFileError::tooLarge(path, limit);
     reader.feed(std::string_view(block.get(), static_cast<std::size_t>(got)));
   }
   reader.finish();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "core/error.h"
@@ -9,6 +10,9 @@ namespace tessivo {
 
 class SortedWordList;
 
+// The largest list file that is read: a list of a million words takes about 10 MiB.
+inline constexpr std::size_t kMaxListFileBytes = std::size_t{64} << 20;
+
 // A list file that cannot be opened or read. The message names the kind of failure:
 // "File not found", "Invalid filename", "Too many open files", "File access denied", or
 // "I/O error <errno>" for any other system error.
@@ -16,9 +20,14 @@ class ListFileError : public Error {
  public:
   // The error for a failed system call that set `errno` to `err`.
   explicit ListFileError(int err);
+  // The error for the file at `path`, larger than `limit` bytes (EFBIG).
+  static ListFileError tooLarge(const std::string& path, std::size_t limit);
+
   int systemError() const { return m_errno; }
 
  private:
+  ListFileError(int err, const std::string& message);
+
   int m_errno;
 };
 
@@ -27,8 +36,10 @@ class ListFileError : public Error {
 void checkListFile(const std::string& path);
 
 // Reads every word of the list file at `path` into `words` (appended, unsorted).
-// Throws ListFileError; the words of the lines read before the failure are in `words`.
-void readListFile(const std::string& path, Words& words);
+// Throws ListFileError; the words of the lines read before the failure are in `words`. A file
+// larger than `limit` bytes is not read (none of its words are added); one that turns out
+// larger while it is read (its size was not known) fails at the limit.
+void readListFile(const std::string& path, Words& words, std::size_t limit = kMaxListFileBytes);
 
 // Adds the words of the list file at `path` to `list`, each at its sorted place. The list is
 // not emptied first. Throws ListFileError when the file cannot be opened or read (the words

@@ -20,7 +20,8 @@ void SortedWordList::add(Words words) {
       m_words.reserve(before + words.size());
       std::move(words.begin(), words.end(), std::back_inserter(m_words));
     }
-    sortByCollation(m_collator->handle(), m_words);
+    // One word is in order already (and may be a giant line not worth a sort key).
+    if (m_words.size() > 1) sortByCollation(m_collator->handle(), m_words);
   } catch (const std::bad_alloc&) {
     // The sort moved no word: the words added are the tail, and dropping it leaves the list as
     // it was.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 
 #include "core/words.h"
 #include "lists/wordcollator.h"
@@ -22,6 +23,8 @@ class SortedWordList {
   void add(Words words);
 
   const Words& items() const { return m_words; }
+  // Hands the words over, in order, and leaves the list empty.
+  Words release() { return std::exchange(m_words, {}); }
   std::size_t count() const { return m_words.size(); }
 
  private:

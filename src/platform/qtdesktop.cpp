@@ -3,10 +3,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
-#include <memory>
 
 #include "platform/appinfo.h"
+#include "platform/detachedprocess.h"
 #include "platform/warningsound.h"
 
 namespace tessivo {
@@ -29,29 +28,12 @@ void QtDesktop::beep() {
 void QtDesktop::openMailLink(const QString& link, QObject* context,
                              std::function<void(bool taken)> done) {
   // The link is one argument of the opener, never part of a command line. The opener runs on
-  // its own; its exit status tells whether a mail program took the link.
-  auto* opener = new QProcess(QCoreApplication::instance());
-  opener->setProgram(QStringLiteral("xdg-open"));
-  opener->setArguments({link});
-  opener->setStandardInputFile(QProcess::nullDevice());
-  opener->setProcessChannelMode(QProcess::ForwardedChannels);
+  // its own, beyond the game's end if need be; its exit status tells whether a mail program
+  // took the link.
   QPointer<QObject> guard(context);
-  auto report =
-      std::make_shared<std::function<void(bool)>>([guard, done = std::move(done)](bool taken) {
-        if (guard) done(taken);
-      });
-  QObject::connect(opener, &QProcess::finished, opener,
-                   [opener, report](int exitCode, QProcess::ExitStatus status) {
-                     (*report)(status == QProcess::NormalExit && exitCode == 0);
-                     opener->deleteLater();
-                   });
-  QObject::connect(opener, &QProcess::errorOccurred, opener,
-                   [opener, report](QProcess::ProcessError error) {
-                     if (error != QProcess::FailedToStart) return;
-                     (*report)(false);
-                     opener->deleteLater();
-                   });
-  opener->start();
+  startDetached("xdg-open", {link.toUtf8()}, [guard, done = std::move(done)](bool succeeded) {
+    if (guard) done(succeeded);
+  });
 }
 
 }  // namespace tessivo

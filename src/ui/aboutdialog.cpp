@@ -1,5 +1,6 @@
 #include "ui/aboutdialog.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -62,7 +63,9 @@ AboutDialog::AboutDialog(Desktop& desktop, QWidget* owner)
   m_logo = new QLabel(m_titleBox);
   m_logo->setObjectName(QStringLiteral("logo"));
   m_logo->setGeometry(162, 2, 113, 45);
-  m_logo->setPixmap(QPixmap(QStringLiteral(":/logo.bmp")));
+  // At the screen's scale: on a 200 % screen Qt picks ":/logo@2x.bmp" by itself.
+  m_logo->setPixmap(
+      QIcon(QStringLiteral(":/logo.bmp")).pixmap(QSize(113, 45), devicePixelRatioF()));
   m_logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   m_logo->setAccessibleName(QStringLiteral("Logo"));
 

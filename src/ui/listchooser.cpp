@@ -97,9 +97,9 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
   placeContent();
 }
 
-void ListChooser::choose(const ListDraw& draw, const Words& words) {
+void ListChooser::choose(const ListDraw& draw, WordsSnapshot words) {
   m_draw = &draw;
-  m_wordsOnDisplay.setWords(words);
+  m_wordsOnDisplay.setWords(std::move(words));
   const int result = exec();
   m_draw = nullptr;
   if (result == QDialog::Accepted) Q_EMIT choiceConfirmed(m_wordsOnDisplay.words());
@@ -148,7 +148,7 @@ void ListChooser::showListNames() {
 void ListChooser::showList(int index) {
   runHandler(m_desktop, this, [this, index] {
     Q_EMIT listPicked(m_listButtons[static_cast<std::size_t>(index)]->text());
-    if (m_draw) m_wordsOnDisplay.setWords(m_draw->lists[static_cast<std::size_t>(index)].items());
+    if (m_draw) m_wordsOnDisplay.setWords(m_draw->lists[static_cast<std::size_t>(index)]);
   });
 }
 

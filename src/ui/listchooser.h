@@ -25,15 +25,15 @@ class ListChooser : public PlainDialog {
  public:
   explicit ListChooser(Desktop& desktop, QWidget* parent = nullptr);
 
-  // Shows the chooser modally on the lists of `draw`, with a copy of `words` on display, and
-  // returns when it closes. `draw` must stay as it is meanwhile.
-  void choose(const ListDraw& draw, const Words& words);
+  // Shows the chooser modally on the lists of `draw`, with `words` on display, and returns when
+  // it closes. `draw` must stay as it is meanwhile.
+  void choose(const ListDraw& draw, WordsSnapshot words);
 
  Q_SIGNALS:
   // A list's button was clicked: `name` is its caption, and its words are now on display.
   void listPicked(const QString& name);
   // "Conferma" closed the chooser with `words` on display.
-  void choiceConfirmed(const tessivo::Words& words);
+  void choiceConfirmed(const tessivo::WordsSnapshot& words);
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -233,11 +233,18 @@ void MainWindow::drawNewLists() {
   // The active list is emptied before the draw: a game under way has no words left to play.
   m_game.stop();
   m_activeWords = makeSnapshot({});
-  const std::string name =
-      drawLists(m_draw, listFolderIn(m_programFolder), m_random, [this](const std::string& folder) {
-        setWindowTitle(fileNameText(folder) + QLatin1String(kListPattern));
-      });
-  m_activeWords = makeSnapshot(m_draw.lists[0].items());
+  std::string name;
+  try {
+    name = drawLists(m_draw, listFolderIn(m_programFolder), m_random,
+                     [this](const std::string& folder) {
+                       setWindowTitle(fileNameText(folder) + QLatin1String(kListPattern));
+                     });
+  } catch (const std::exception& error) {
+    m_drawFailure = errorMessage(error);
+    throw;
+  }
+  m_drawFailure.reset();
+  m_activeWords = m_draw.lists[0];
   showListName(fileNameText(name));
 }
 
@@ -398,7 +405,12 @@ void MainWindow::onNewListsClicked() {
 
 void MainWindow::onListsClicked() {
   runHandler(m_desktop, this, [this] {
-    if (m_chooser) m_chooser->choose(m_draw, *m_activeWords);
+    // Without three drawn lists there is nothing to choose from: the reason is given again.
+    if (m_drawFailure) {
+      m_desktop.showError(this, *m_drawFailure);
+      return;
+    }
+    if (m_chooser) m_chooser->choose(m_draw, m_activeWords);
   });
 }
 
@@ -410,9 +422,9 @@ void MainWindow::onListPicked(const QString& name) {
   });
 }
 
-void MainWindow::onChoiceConfirmed(const Words& words) {
+void MainWindow::onChoiceConfirmed(const WordsSnapshot& words) {
   runHandler(m_desktop, this, [&] {
-    m_activeWords = makeSnapshot(words);
+    m_activeWords = words;
     newGame();
   });
 }

@@ -23,6 +23,7 @@
 #include <QWidget>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,7 +96,7 @@ class MainWindow : public QWidget, private GameView {
   void onQuitClicked();
   void onEasyModeToggled(bool on);
   void onListPicked(const QString& name);
-  void onChoiceConfirmed(const Words& words);
+  void onChoiceConfirmed(const WordsSnapshot& words);
 
   // GameView
   void showWord(const Word& text) override;
@@ -109,6 +110,8 @@ class MainWindow : public QWidget, private GameView {
   RandomSource& m_random;
   const std::string m_programFolder;
   ListDraw m_draw;
+  // Why the last draw failed (its error box's message), while it has not been drawn again.
+  std::optional<QString> m_drawFailure;
   WordsSnapshot m_activeWords;
   Game m_game;
   ListChooser* m_chooser = nullptr;

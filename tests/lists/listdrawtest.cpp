@@ -91,9 +91,9 @@ TEST(DrawLists, LoadsThreeDifferentLists) {
         << d.files[0] << ", " << d.files[1] << ", " << d.files[2];
     ASSERT_TRUE(lists.names().count(d.files[0]) && lists.names().count(d.files[1]) &&
                 lists.names().count(d.files[2]));
-    EXPECT_EQ(d.lists[0].items(), lists.wordsOf(d.files[0]));
-    EXPECT_EQ(d.lists[1].items(), lists.wordsOf(d.files[1]));
-    EXPECT_EQ(d.lists[2].items(), lists.wordsOf(d.files[2]));
+    EXPECT_EQ((*d.lists[0]), lists.wordsOf(d.files[0]));
+    EXPECT_EQ((*d.lists[1]), lists.wordsOf(d.files[1]));
+    EXPECT_EQ((*d.lists[2]), lists.wordsOf(d.files[2]));
     EXPECT_EQ(name, listName(d.files[0]));
     EXPECT_EQ(run.foldersSet, std::vector<std::string>{lists.folder()});
     EXPECT_EQ(seeded.reseedCalls, 1) << "the generator is reseeded once per draw";
@@ -151,9 +151,9 @@ TEST(DrawLists, NewDrawReplacesEverythingOfTheFormerOne) {
   for (const std::string& file : d.files) {
     EXPECT_EQ(after.names().count(file), 1u) << file;
   }
-  for (const SortedWordList& list : d.lists) {
-    ASSERT_EQ(list.count(), 2u);
-    for (const Word& w : list.items()) EXPECT_EQ(w.rfind("dopo_", 0), 0u) << w;
+  for (const WordsSnapshot& list : d.lists) {
+    ASSERT_EQ(list->size(), 2u);
+    for (const Word& w : *list) EXPECT_EQ(w.rfind("dopo_", 0), 0u) << w;
   }
   EXPECT_EQ(name, listName(d.files[0]));
   EXPECT_EQ(run.foldersSet, (std::vector<std::string>{before.folder(), after.folder()}));
@@ -209,9 +209,9 @@ TEST_P(FailingListTest, StopsAtTheFailingListAndKeepsWhatWasDone) {
       EXPECT_EQ(d.files[i], picks[i]);
     }
     if (k < failing) {
-      EXPECT_EQ(d.lists[i].items(), lists.wordsOf(picks[i]));
+      EXPECT_EQ((*d.lists[i]), lists.wordsOf(picks[i]));
     } else {
-      EXPECT_TRUE(d.lists[i].items().empty());
+      EXPECT_TRUE((*d.lists[i]).empty());
     }
   }
   EXPECT_EQ(run.foldersSet, (std::vector<std::string>{former.folder(), lists.folder()}));

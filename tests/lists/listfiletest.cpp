@@ -255,6 +255,13 @@ const OpenFailureCase kOpenFailures[] = {
     {"NameTooLong",
      [](const test::TempDir& d) { return d.folder() + std::string(300, 'x') + ".txt"; },
      ENAMETOOLONG, "Invalid filename"},
+    {"SymbolicLinkLoop",
+     [](const test::TempDir& d) {
+       fs::create_symlink(d.path() / "b.txt", d.path() / "a.txt");
+       fs::create_symlink(d.path() / "a.txt", d.path() / "b.txt");
+       return d.folder() + "a.txt";
+     },
+     ELOOP, "File not found"},
 };
 
 class OpenFailureTest : public testing::TestWithParam<OpenFailureCase> {};
@@ -284,6 +291,60 @@ INSTANTIATE_TEST_SUITE_P(ListFile, OpenFailureTest, testing::ValuesIn(kOpenFailu
                            return std::string(info.param.name);
                          });
 
+// A list file larger than the limit is not read: the size is checked before reading, and a file
+// whose size the system does not tell fails when the limit is passed. The message names the file
+// and the limit.
+TEST(ListFileSizeLimit, LargerFilesAreNotRead) {
+  constexpr std::size_t kLimit = std::size_t{1} << 20;
+  const struct {
+    const char* name;
+    std::function<std::string(const test::TempDir&)> makePath;
+    std::size_t limit;
+    const char* limitText;  // empty: the file is read
+    std::size_t words;      // read, when it is read
+  } cases[] = {
+      {"AtTheLimit",
+       [](const test::TempDir& d) { return d.write("piena.txt", std::string(kLimit, 'a')); },
+       kLimit, "", 1},
+      {"OneByteOver",
+       [](const test::TempDir& d) { return d.write("troppo.txt", std::string(kLimit + 1, 'a')); },
+       kLimit, "1 MiB", 0},
+      {"HugeSparseFileWithTheProgramsLimit",
+       [](const test::TempDir& d) {
+         const std::string path = d.write("enorme.txt", "casa\n");
+         fs::resize_file(path, std::uintmax_t{20} << 30);  // 20 GiB, no block written
+         return path;
+       },
+       kMaxListFileBytes, "64 MiB", 0},
+      {"SizeNotToldByTheSystem",
+       [](const test::TempDir&) { return std::string("/proc/self/status"); }, 100, "100 byte", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const std::string path = c.makePath(dir);
+    Words words;
+    if (std::string_view(c.limitText).empty()) {
+      EXPECT_NO_THROW(readListFile(path, words, c.limit));
+      EXPECT_EQ(words.size(), c.words);
+      continue;
+    }
+    try {
+      readListFile(path, words, c.limit);
+      ADD_FAILURE() << "the file was read";
+    } catch (const ListFileError& e) {
+      EXPECT_EQ(e.systemError(), EFBIG);
+      const std::string message = e.what();
+      EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
+      EXPECT_NE(message.find("troppo grande"), std::string::npos) << message;
+      EXPECT_NE(message.find(c.limitText), std::string::npos) << message;
+    }
+    if (c.limit == kLimit) {
+      EXPECT_TRUE(words.empty());
+    }
+  }
+}
+
 TEST(ListFileError, SystemErrorsGiveTheMessagesOfTheirKind) {
   // A failure without a message of its own reports its number; it must never borrow one of the
   // named messages because of its value (ESRCH is 3, EINTR 4 and EIO 5 on Linux).
@@ -301,6 +362,7 @@ TEST(ListFileError, SystemErrorsGiveTheMessagesOfTheirKind) {
       {"EACCES", EACCES, "File access denied"},
       {"EPERM", EPERM, "File access denied"},
       {"EISDIR", EISDIR, "File access denied"},
+      {"ELOOP", ELOOP, "File not found"},
       {"ESRCH", ESRCH, "I/O error 3"},
       {"EINTR", EINTR, "I/O error 4"},
       {"EIO", EIO, "I/O error 5"},
@@ -327,7 +389,7 @@ std::vector<std::string> sorted(std::vector<std::string> names) {
   return names;
 }
 
-TEST(findListFiles, FindsEveryEntryEndingInTxtWithoutRegardToCase) {
+TEST(ListFolderSearch, FindsEveryEntryEndingInTxtWithoutRegardToCase) {
   test::TempDir dir;
   for (const char* name : {"animali.txt", "NOMI.TXT", "Misti.TxT", ".nascosta.txt", ".txt",
                            "frutta.txt.txt", "a.txt.bak", "txt", "notxt", "leggimi.md"}) {
@@ -342,7 +404,7 @@ TEST(findListFiles, FindsEveryEntryEndingInTxtWithoutRegardToCase) {
                     "frutta.txt.txt", "cartella.txt"}));
 }
 
-TEST(findListFiles, MissingFolderGivesNone) {
+TEST(ListFolderSearch, MissingFolderGivesNone) {
   test::TempDir dir;
   EXPECT_TRUE(findListFiles(dir.folder() + "manca/").empty());
 }

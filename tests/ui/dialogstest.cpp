@@ -11,7 +11,6 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -174,6 +173,10 @@ class DialogsTest : public QObject {
   void dialogsByShortcut();
   void chooserKeepsPlaceAndSize();
   void chooserWordListLayout();
+  void emptyListConfirmed_data();
+  void emptyListConfirmed();
+  void longWordsAreShownCut_data();
+  void longWordsAreShownCut();
 
   void aboutTexts();
   void aboutMailLink_data();
@@ -206,6 +209,8 @@ class DialogsTest : public QObject {
         drive);
   }
   void playRightThenWrong();
+  void openProgram(const std::vector<std::pair<std::string, std::string>>& files,
+                   const std::vector<int>& game);
   // The words of the active list, as the chooser shows them when it opens.
   QStringList activeWords() {
     QStringList words;
@@ -233,19 +238,35 @@ void DialogsTest::initTestCase() {
 
 // A program folder with three lists; the draw is scripted so that list n is fixtureLists()[n - 1].
 void DialogsTest::init() {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& list : fixtureLists()) files.emplace_back(list.file, list.bytes);
+  openProgram(files, {});
+  const auto shown = shownEntry(*m_game);
+  QVERIFY(shown);
+  QVERIFY(fixtureList(1).sorted.contains(tessivo::decodeCp1252(shown->entry)));
+  QCOMPARE(childOf<QLabel>(m_game.get(), "listLabel")->text(),
+           fixtureList(1).name + QStringLiteral(" :"));
+}
+
+// A program folder with three list files (name, bytes), drawn in the order given; the numbers of
+// `game` then pick the words and hidden letters of the first game.
+void DialogsTest::openProgram(const std::vector<std::pair<std::string, std::string>>& files,
+                              const std::vector<int>& game) {
+  cleanup();
   m_dir = std::make_unique<TempDir>();
   fs::create_directory(m_dir->path() / "tutte_le_liste");
-  for (const auto& list : fixtureLists()) m_dir->write("tutte_le_liste/" + list.file, list.bytes);
+  for (const auto& [name, bytes] : files) m_dir->write("tutte_le_liste/" + name, bytes);
 
   const std::vector<std::string> found =
       tessivo::findListFiles(tessivo::listFolderIn(m_dir->path().string()));
   QCOMPARE(found.size(), std::size_t{3});
-  std::vector<int> draw;
-  for (const auto& list : fixtureLists()) {
-    draw.push_back(
-        static_cast<int>(std::find(found.begin(), found.end(), list.file) - found.begin()));
+  std::vector<int> numbers;
+  for (const auto& file : files) {
+    numbers.push_back(
+        static_cast<int>(std::find(found.begin(), found.end(), file.first) - found.begin()));
   }
-  m_random = std::make_unique<ScriptedRandom>(draw);
+  numbers.insert(numbers.end(), game.begin(), game.end());
+  m_random = std::make_unique<ScriptedRandom>(numbers);
   m_desktop = std::make_unique<FakeDesktop>();
   m_game = std::make_unique<MainWindow>(*m_desktop, *m_random, m_dir->path().string());
   m_game->setPauseLength(0);
@@ -253,13 +274,7 @@ void DialogsTest::init() {
   m_game->setListChooser(m_chooser.get());
   m_game->show();
   QVERIFY(QTest::qWaitForWindowExposed(m_game.get()));
-
   QCOMPARE(m_desktop->errors, QStringList());
-  const auto shown = shownEntry(*m_game);
-  QVERIFY(shown);
-  QVERIFY(fixtureList(1).sorted.contains(tessivo::decodeCp1252(shown->entry)));
-  QCOMPARE(childOf<QLabel>(m_game.get(), "listLabel")->text(),
-           fixtureList(1).name + QStringLiteral(" :"));
 }
 
 void DialogsTest::cleanup() {
@@ -571,7 +586,7 @@ void DialogsTest::chooserWordListLayout() {
   draw.folder = tessivo::listFolderIn(m_dir->path().string());
   for (int n = 1; n <= 3; ++n) draw.files[static_cast<std::size_t>(n - 1)] = fixtureList(n).file;
   QVERIFY(runModal<ListChooser>(
-      [&] { own.choose(draw, many); },
+      [&] { own.choose(draw, tessivo::makeSnapshot(many)); },
       [&](ListChooser* chooser) {
         QListView* view = childOf<QListView>(chooser, "words");
         shown = wordsShown(chooser);
@@ -597,6 +612,87 @@ void DialogsTest::chooserWordListLayout() {
   for (int i = 0; i < places.size(); ++i) {
     QCOMPARE(places[i], QPoint(i / rows * grids[0].width(), i % rows * 23));
   }
+}
+
+void DialogsTest::emptyListConfirmed_data() {
+  QTest::addColumn<int>("list");
+  QTest::newRow("a list of blank lines") << 2;
+  QTest::newRow("an empty file") << 3;
+}
+
+void DialogsTest::emptyListConfirmed() {
+  // A list with no word to show, confirmed in the chooser: the word panel shows its starting
+  // text, not the previous word; result and score are empty; input is ignored.
+  QFETCH(int, list);
+  openProgram({{"piena.txt", "CANE\r\n"}, {"bianca.txt", "\r\n\r\n\r\n"}, {"vuota.txt", ""}},
+              {0, 0});
+  QCOMPARE(childOf<QLabel>(m_game.get(), "wordPanel")->text(), QStringLiteral("_ANE"));
+  letter('K')->click();
+  QCOMPARE(childOf<QLabel>(m_game.get(), "score")->text(), QStringLiteral("0 / 1"));
+
+  QVERIFY(openChooser([&](ListChooser* chooser) {
+    QTest::mouseClick(listButton(chooser, list), Qt::LeftButton);
+    QTest::mouseClick(childOf<QPushButton>(chooser, "confirm"), Qt::LeftButton);
+  }));
+  QCOMPARE(childOf<QLabel>(m_game.get(), "listLabel")->text(),
+           QString::fromLatin1(list == 2 ? "bianca :" : "vuota :"));
+  QCOMPARE(childOf<QLabel>(m_game.get(), "wordPanel")->text(),
+           QStringLiteral("Parola da completare"));
+  QCOMPARE(childOf<QLabel>(m_game.get(), "result")->text(), QString());
+  QCOMPARE(childOf<QLabel>(m_game.get(), "score")->text(), QString());
+
+  letter('C')->click();
+  QTest::mouseClick(childOf<QAbstractButton>(m_game.get(), "skip"), Qt::LeftButton);
+  QCOMPARE(m_desktop->beeps, 1);
+  QCOMPARE(childOf<QLabel>(m_game.get(), "result")->text(), QString());
+  QCOMPARE(childOf<QLabel>(m_game.get(), "wordPanel")->text(),
+           QStringLiteral("Parola da completare"));
+  QCOMPARE(m_desktop->errors, QStringList());
+  QCOMPARE(m_desktop->messages, QStringList());
+}
+
+void DialogsTest::longWordsAreShownCut_data() {
+  // A word of any length is played whole, but the word panel and the chooser lay out at most its
+  // first 200 characters, then "…".
+  QTest::addColumn<int>("length");
+  QTest::addColumn<int>("shownLength");  // characters on screen, "…" included
+
+  QTest::newRow("199 characters") << 199 << 199;
+  QTest::newRow("200 characters") << 200 << 200;
+  QTest::newRow("201 characters") << 201 << 201;
+  QTest::newRow("5,000,000 characters") << 5'000'000 << 201;
+}
+
+void DialogsTest::longWordsAreShownCut() {
+  QFETCH(int, length);
+  QFETCH(int, shownLength);
+
+  // The long word is list 1's only word; its first character, "Z", is hidden.
+  const std::string word = "Z" + std::string(static_cast<std::size_t>(length - 1), 'A');
+  openProgram({{"lunga.txt", word + "\r\n"}, {"due.txt", "DUE"}, {"tre.txt", "TRE"}}, {0, 0});
+  auto* panel = childOf<QLabel>(m_game.get(), "wordPanel");
+  const bool cut = length > 200;
+  const QString start = QStringLiteral("_") + QString(std::min(length, 200) - 1, u'A');
+  QCOMPARE(panel->text().size(), shownLength);
+  QVERIFY(panel->text().startsWith(start));
+  QCOMPARE(panel->text().endsWith(QChar(0x2026)), cut);
+  QCOMPARE(m_game->game().shownWord().size(), word.size());  // played whole
+
+  QStringList shown;
+  QVERIFY(openChooser([&](ListChooser* chooser) {
+    shown = wordsShown(chooser);
+    chooser->close();
+  }));
+  QCOMPARE(shown.size(), 1);
+  QCOMPARE(shown[0].size(), shownLength);
+  QVERIFY(shown[0].startsWith(QLatin1Char('Z')));
+
+  // The hidden "Z" is the right answer; the whole word, cut the same way, is on screen.
+  letter('Z')->click();
+  QCOMPARE(childOf<QLabel>(m_game.get(), "result")->text(), QStringLiteral("\"Z\" CORRETTO"));
+  QTRY_COMPARE(m_desktop->messages.size(), 1);
+  QCOMPARE(panel->text().size(), shownLength);
+  QVERIFY(panel->text().startsWith(QLatin1Char('Z')));
 }
 
 void DialogsTest::aboutTexts() {
@@ -787,6 +883,7 @@ for a in "$@"; do printf '<%s>\n' "$a" >> "$DIR/arguments.new"; done
 /bin/mv "$DIR/arguments.new" "$DIR/arguments"
 n=0
 while [ ! -e "$DIR/gate" ] && [ $n -lt 500 ]; do /bin/sleep 0.02; n=$((n + 1)); done
+: > "$DIR/ending"
 exit $CODE
 )";
     fs::permissions(bin.write("xdg-open", script), fs::perms::owner_all);
@@ -805,7 +902,6 @@ exit $CODE
     ++answers;
     taken = t;
   });
-  auto openers = [] { return qApp->findChildren<QProcess*>().size(); };
 
   if (exitCode >= 0) {
     // The call came back before the opener ended, and the event loop runs while it waits.
@@ -825,10 +921,14 @@ exit $CODE
     if (askerGone) asker.reset();
     bin.write("gate", "");
   }
-  QTRY_COMPARE_WITH_TIMEOUT(openers(), 0, 10000);
   if (answer < 0) {
+    // The opener ends; its end comes back to nobody.
+    const QString ending = QString::fromStdString((bin.path() / "ending").string());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ending), 10000);
+    QTest::qWait(300);
     QCOMPARE(answers, 0);
   } else {
+    QTRY_COMPARE_WITH_TIMEOUT(answers, 1, 10000);
     QCOMPARE(answers, 1);
     QCOMPARE(taken, answer == 1);
   }

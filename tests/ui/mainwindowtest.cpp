@@ -32,6 +32,7 @@
 #include "platform/theme.h"
 #include "platform/wordtext.h"
 #include "support/testsupport.h"
+#include "ui/listchooser.h"
 #include "ui/mainwindow.h"
 
 namespace fs = std::filesystem;
@@ -213,7 +214,7 @@ class PaintWatcher : public QObject {
   const MainWindow& m_window;
 };
 
-enum class Breakage { NoFolder, TwoFiles, SubFolder };
+enum class Breakage { NoFolder, NoListFile, OneFile, TwoFiles, SubFolder, TooLarge };
 
 // Notes what a window announces to the screen reader, as the screen reader gets it: at each
 // announcement, the name of the window's announcer, whose accessible role must be a
@@ -1067,12 +1068,18 @@ void MainWindowTest::failedDraw_data() {
   const QString tooFew = QStringLiteral("ci sono solo 2 liste di parole");
   const QString noList = QStringLiteral("non c'è nessuna lista di parole");
   const QString denied = QStringLiteral("File access denied");
-  QTest::newRow("start-up, no list folder") << Breakage::NoFolder << true << noList;
-  QTest::newRow("start-up, two list files") << Breakage::TwoFiles << true << tooFew;
-  QTest::newRow("start-up, a sub-folder x.txt") << Breakage::SubFolder << true << denied;
-  QTest::newRow("new lists, no list folder") << Breakage::NoFolder << false << noList;
-  QTest::newRow("new lists, two list files") << Breakage::TwoFiles << false << tooFew;
-  QTest::newRow("new lists, a sub-folder x.txt") << Breakage::SubFolder << false << denied;
+  const QString one = QStringLiteral("c'è una sola lista di parole");
+  const QString tooLarge = QStringLiteral("troppo grande");
+  for (const bool atStartUp : {true, false}) {
+    const char* when = atStartUp ? "start-up" : "new lists";
+    QTest::addRow("%s, no list folder", when) << Breakage::NoFolder << atStartUp << noList;
+    QTest::addRow("%s, no list file", when) << Breakage::NoListFile << atStartUp << noList;
+    QTest::addRow("%s, one list file", when) << Breakage::OneFile << atStartUp << one;
+    QTest::addRow("%s, two list files", when) << Breakage::TwoFiles << atStartUp << tooFew;
+    QTest::addRow("%s, a sub-folder x.txt", when) << Breakage::SubFolder << atStartUp << denied;
+    QTest::addRow("%s, a list file over the limit", when)
+        << Breakage::TooLarge << atStartUp << tooLarge;
+  }
 }
 
 void MainWindowTest::failedDraw() {
@@ -1086,9 +1093,27 @@ void MainWindowTest::failedDraw() {
   auto breakFolder = [&] {
     fs::remove_all(f.listFolder());
     if (breakage == Breakage::NoFolder) return;
+    fs::create_directories(f.listFolder());
+    if (breakage == Breakage::NoListFile) return;
     f.writeList("uno.txt", {"CANE"});
+    if (breakage == Breakage::OneFile) return;
     f.writeList("due.txt", {"GATTO"});
     if (breakage == Breakage::SubFolder) fs::create_directory(f.listFolder() / "x.txt");
+    if (breakage == Breakage::TooLarge) {
+      f.writeList("x.txt", {"TOPO"});
+      fs::resize_file(f.listFolder() / "x.txt", std::uintmax_t{20} << 30);  // sparse: 20 GiB
+    }
+  };
+  // Whether "Liste" opens its chooser: a chooser that opens is closed at once.
+  auto listsOpensChooser = [&](tessivo::ListChooser& chooser) {
+    bool opened = false;
+    QTimer::singleShot(0, &chooser, [&] {
+      if (QApplication::activeModalWidget() != &chooser) return;
+      opened = true;
+      chooser.reject();
+    });
+    f.click(f.child<QAbstractButton>("lists"));
+    return opened;
   };
 
   if (atStartUp) {
@@ -1112,6 +1137,17 @@ void MainWindowTest::failedDraw() {
   QCOMPARE(w.windowTitle(), f.caption());
   QVERIFY(w.isVisible());
   QCOMPARE(f.child<QButtonGroup>("letters")->buttons().size(), 26);
+  // No word is left on screen, and no result or score.
+  QCOMPARE(f.word(), QStringLiteral("Parola da completare"));
+  QCOMPARE(f.result(), QString());
+  QCOMPARE(f.score(), QString());
+
+  // "Liste" gives the draw's reason again and does not open: there are no lists to choose.
+  tessivo::ListChooser chooser(f.desktop, &w);
+  w.setListChooser(&chooser);
+  QVERIFY(!listsOpensChooser(chooser));
+  QCOMPARE(f.desktop.errors, QStringList(2, f.desktop.errors.at(0)));
+  f.desktop.errors.removeLast();
 
   // Keys, clicks and the commands do nothing harmful.
   for (const QChar letter : QStringLiteral("cak")) f.typeLetter(letter);
@@ -1140,6 +1176,9 @@ void MainWindowTest::failedDraw() {
   f.click(f.letter(hidden));
   QCOMPARE(f.result(), rightText(hidden));
   QCOMPARE(f.score(), QStringLiteral("1 / 1"));
+  QTRY_VERIFY(!w.isPausing());
+  QVERIFY(listsOpensChooser(chooser));
+  QCOMPARE(f.desktop.errors.size(), 1);
 }
 
 // ---------------------------------------------------------------------------------------------
