@@ -6,7 +6,6 @@
 
 #include "platform/appinfo.h"
 #include "platform/detachedprocess.h"
-#include "platform/warningsound.h"
 
 namespace tessivo {
 

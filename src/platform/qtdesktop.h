@@ -1,15 +1,16 @@
 #pragma once
 
 #include "platform/desktop.h"
+#include "platform/warningsound.h"
 
 namespace tessivo {
-
-class WarningSound;
 
 // The desktop as Qt gives it: message boxes, the warning sound, the mail opener.
 class QtDesktop : public Desktop {
  public:
-  explicit QtDesktop(WarningSound& warningSound) : m_warningSound(warningSound) {}
+  // Opens the warning sound's one context; until then (and when that fails) beep() rings the
+  // X bell. Called once, at start-up.
+  void openWarningSound() { m_warningSound.open(); }
 
   void showMessage(QWidget* parent, const QString& text) override;
   void showError(QWidget* parent, const QString& message) override;
@@ -18,7 +19,7 @@ class QtDesktop : public Desktop {
                     std::function<void(bool taken)> done) override;
 
  private:
-  WarningSound& m_warningSound;
+  WarningSound m_warningSound;
 };
 
 }  // namespace tessivo

@@ -8,7 +8,6 @@
 #include "platform/qtdesktop.h"
 #include "platform/startup.h"
 #include "platform/theme.h"
-#include "platform/warningsound.h"
 #include "platform/windowplacement.h"
 #include "ui/listchooser.h"
 #include "ui/mainwindow.h"
@@ -21,10 +20,9 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/tessivo.png")));
   tessivo::substituteFonts();
 
+  tessivo::QtDesktop desktop;
   // The one sound context of the program, opened before the first warning can be needed.
-  tessivo::WarningSound warningSound;
-  warningSound.open();
-  tessivo::QtDesktop desktop(warningSound);
+  desktop.openWarningSound();
   tessivo::ClockRandom random;
   tessivo::MainWindow mainWindow(desktop, random, tessivo::executableFolder());
   tessivo::ListChooser chooser(desktop, &mainWindow);

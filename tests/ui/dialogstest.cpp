@@ -32,7 +32,6 @@
 #include "lists/listfolder.h"
 #include "platform/qtdesktop.h"
 #include "platform/theme.h"
-#include "platform/warningsound.h"
 #include "platform/wordtext.h"
 #include "support/testsupport.h"
 #include "ui/aboutdialog.h"
@@ -893,8 +892,7 @@ exit $CODE
   qputenv("PATH", QFile::encodeName(QString::fromStdString(bin.path().string())));
 
   const QString link = QStringLiteral("mailto:tessivo@example.org") + kSubject;
-  tessivo::WarningSound bell;  // never opened: it rings the bell
-  tessivo::QtDesktop desktop(bell);
+  tessivo::QtDesktop desktop;
   auto asker = std::make_unique<QObject>();
   int answers = 0;
   bool taken = false;
@@ -957,8 +955,7 @@ void DialogsTest::desktopBoxes() {
   QFETCH(QString, shown);
   QFETCH(int, icon);
 
-  tessivo::WarningSound bell;  // never opened: it rings the bell
-  tessivo::QtDesktop desktop(bell);
+  tessivo::QtDesktop desktop;
   QString title, seen;
   int seenIcon = -1;
   QList<QMessageBox::StandardButton> buttons;
