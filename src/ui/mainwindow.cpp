@@ -321,19 +321,14 @@ bool MainWindow::handleTypedCharacter(QKeyEvent* event) {
       event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
   if (chord) return chord == Qt::AltModifier && runShortcut(key);
 
-  QWidget* focus = QApplication::focusWidget();
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    // Enter presses the focused letter button, which judges its letter only, or the focused
-    // "Facile" box, which switches easy mode.
-    if (focus != m_easyMode && m_letters->id(qobject_cast<QAbstractButton*>(focus)) < 0) {
-      return false;
-    }
-    qobject_cast<QAbstractButton*>(focus)->click();
-    return true;
-  }
-  const int letter = m_letters->id(qobject_cast<QAbstractButton*>(focus));
+  const int letter = m_letters->id(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
   if (letter >= 0) {
     switch (key) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        // Enter presses the focused letter button; only its letter is judged.
+        m_letters->button(letter)->click();
+        return true;
       case Qt::Key_Right:
       case Qt::Key_Down:
         m_letters->button((letter + 1) % kLetterCount)->setFocus(Qt::TabFocusReason);
@@ -347,17 +342,18 @@ bool MainWindow::handleTypedCharacter(QKeyEvent* event) {
         break;
     }
   }
-  // Every character is judged, and a key that gave one goes no further: the focused control must
-  // not make a second answer of it (Space clicks a letter button). Control characters (Esc,
-  // Backspace, Ctrl and a letter) are in no word: they are not answers. A character without a
-  // place in code page 1252 is judged as "?".
+  // Every character is judged, then the focused control handles the key as usual (Space switches
+  // a focused "Facile"), except a focused letter button: a judged key must not make a second
+  // answer of it (Space would click it). Control characters (Esc, Backspace, Enter, Ctrl and a
+  // letter) are in no word: they are not answers. A character without a place in code page 1252
+  // is judged as "?".
   bool judged = false;
   for (const char32_t ch : event->text().toUcs4()) {
     if (ch < 0x20 || ch == 0x7F) continue;
     judge(unicodeToCp1252(ch, '?'));
     judged = true;
   }
-  return judged;
+  return judged && letter >= 0;
 }
 
 bool MainWindow::runShortcut(int key) {

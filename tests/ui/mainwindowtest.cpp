@@ -469,13 +469,13 @@ void MainWindowTest::keyRouting_data() {
   QTest::newRow("letter, focus on Facile")     << cb  << int(Qt::Key_K) << none << "k" << wrongText("K") << 1 << cb  << true;
   QTest::newRow("capital letter")              << "A" << int(Qt::Key_K) << int(Qt::ShiftModifier) << "K" << wrongText("K") << 1 << "A" << true;
   QTest::newRow("digit")                       << "A" << int(Qt::Key_7) << none << "7" << wrongText("7") << 1 << "A" << true;
-  // A key is one answer at most: one that is judged goes no further (Space no longer clicks the
-  // focused letter too, nor switches a focused Facile). Control characters are no answers.
+  // A key is one answer at most: one that is judged does not also click the focused letter (Space
+  // did), though Space still switches a focused Facile. Control characters are no answers.
   QTest::newRow("Space on A: one answer, a space") << "A" << int(Qt::Key_Space) << none << " " << wrongText(" ") << 1 << "A" << true;
-  QTest::newRow("Space on Facile: an answer only") << cb  << int(Qt::Key_Space) << none << " " << wrongText(" ") << 1 << cb  << true;
+  QTest::newRow("Space on Facile: an answer, Facile switched") << cb  << int(Qt::Key_Space) << none << " " << wrongText(" ") << 1 << cb  << false;
   QTest::newRow("Enter on A: A once")          << "A" << int(Qt::Key_Return) << none << "\r" << wrongText("A") << 1 << "A" << true;
   QTest::newRow("keypad Enter on T: T once")   << "T" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << wrongText("T") << 1 << "T" << true;
-  QTest::newRow("Enter on Facile switches it") << cb  << int(Qt::Key_Return) << none << "\r" << "" << 0 << cb  << false;
+  QTest::newRow("Enter on Facile: nothing")    << cb  << int(Qt::Key_Return) << none << "\r" << "" << 0 << cb  << true;
   QTest::newRow("Escape")                      << "A" << int(Qt::Key_Escape) << none << "\x1b" << "" << 0 << "A" << true;
   QTest::newRow("Backspace")                   << "A" << int(Qt::Key_Backspace) << none << "\b" << "" << 0 << "A" << true;
   QTest::newRow("Delete")                      << "A" << int(Qt::Key_Delete) << none << "\x7f" << "" << 0 << "A" << true;
