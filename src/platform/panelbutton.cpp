@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace tessivo {
 
@@ -49,6 +51,13 @@ void PanelButton::paintEvent(QPaintEvent*) {
                    text());
   painter.setClipping(false);
   m_edge.draw(painter, rect(), palette());
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = inside;
+    focus.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+  }
 }
 
 void PanelButton::mouseDoubleClickEvent(QMouseEvent* event) {

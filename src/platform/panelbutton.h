@@ -7,9 +7,10 @@
 namespace tessivo {
 
 // A panel that acts as a button for the mouse: a left press released inside it clicks it once
-// (the second press of a double click does not count), and it never takes the focus. It looks
-// like a Panel: its background, its caption centred on one line and cut off at its edges (or
-// wrapped at word breaks), inside its edge.
+// (the second press of a double click does not count). It takes no focus unless given a focus
+// policy; then it shows the focus as the style draws it, and Space clicks it. It looks like a
+// Panel: its background, its caption centred on one line and cut off at its edges (or wrapped at
+// word breaks), inside its edge.
 class PanelButton : public QAbstractButton {
   Q_OBJECT
 

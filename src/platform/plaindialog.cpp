@@ -1,7 +1,7 @@
 #include "platform/plaindialog.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
-#include <QPushButton>
 
 namespace tessivo {
 
@@ -11,7 +11,7 @@ void PlainDialog::keyPressEvent(QKeyEvent* event) {
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
+      if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) button->click();
       return;
     default:
       QDialog::keyPressEvent(event);

@@ -5,7 +5,7 @@
 namespace tessivo {
 
 // A dialog without a default or a cancel button: Enter and Esc end nothing by themselves;
-// Enter or Space press the focused push button.
+// Enter or Space press the focused button.
 class PlainDialog : public QDialog {
   Q_OBJECT
 

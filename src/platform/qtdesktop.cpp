@@ -21,7 +21,7 @@ void QtDesktop::showError(QWidget* parent, const QString& message) {
 }
 
 void QtDesktop::beep() {
-  QApplication::beep();
+  m_warningSound.play();
 }
 
 void QtDesktop::openMailLink(const QString& link, QObject* context,

@@ -1,17 +1,25 @@
 #pragma once
 
 #include "platform/desktop.h"
+#include "platform/warningsound.h"
 
 namespace tessivo {
 
-// The desktop as Qt gives it: message boxes, the system's bell, the mail opener.
+// The desktop as Qt gives it: message boxes, the warning sound, the mail opener.
 class QtDesktop : public Desktop {
  public:
+  // Opens the warning sound's one context; until then (and when that fails) beep() rings the
+  // X bell. Called once, at start-up.
+  void openWarningSound() { m_warningSound.open(); }
+
   void showMessage(QWidget* parent, const QString& text) override;
   void showError(QWidget* parent, const QString& message) override;
   void beep() override;
   void openMailLink(const QString& link, QObject* context,
                     std::function<void(bool taken)> done) override;
+
+ private:
+  WarningSound m_warningSound;
 };
 
 }  // namespace tessivo

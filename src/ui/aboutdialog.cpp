@@ -85,6 +85,8 @@ AboutDialog::AboutDialog(Desktop& desktop, QWidget* owner)
   m_mailLink->setEdge({.raised = false, .singleBorder = false});
   m_mailLink->setWordWrap(true);
   m_mailLink->setCursor(Qt::PointingHandCursor);
+  // A tab stop: Enter or Space opens it.
+  m_mailLink->setFocusPolicy(Qt::TabFocus);
   connect(m_mailLink, &PanelButton::clicked, this, &AboutDialog::onMailLinkClicked);
 
   m_translator = makeLabel(m_creditsBox, QStringLiteral("Adattato e tradotto da ") + kTranslator,

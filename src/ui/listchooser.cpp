@@ -2,6 +2,7 @@
 
 #include <QListView>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "lists/listfile.h"
 #include "lists/listfolder.h"
@@ -51,6 +52,11 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
                         kYellow, kBlue, pixelFont(kVerdana, 13, true));
     button->setObjectName(QStringLiteral("listButton%1").arg(i + 1));
     connect(button, &PanelButton::clicked, this, [this, i] { showList(i); });
+    // Alt and the list's number shows it too.
+    const QKeySequence key(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i));
+    button->setToolTip(key.toString(QKeySequence::NativeText));
+    button->setAccessibleDescription(button->toolTip());
+    connect(new QShortcut(key, this), &QShortcut::activated, this, [this, i] { showList(i); });
     m_listButtons[static_cast<std::size_t>(i)] = button;
   }
 

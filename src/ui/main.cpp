@@ -1,5 +1,5 @@
-// Start-up: the application, its title and fonts, the main window and the list chooser, the
-// event loop; the windows go in the reverse order of their making.
+// Start-up: the application, its title and fonts, the warning sound, the main window and the list
+// chooser, the event loop; the windows go in the reverse order of their making.
 
 #include <QApplication>
 #include <QIcon>
@@ -21,6 +21,8 @@ int main(int argc, char* argv[]) {
   tessivo::substituteFonts();
 
   tessivo::QtDesktop desktop;
+  // The one sound context of the program, opened before the first warning can be needed.
+  desktop.openWarningSound();
   tessivo::ClockRandom random;
   tessivo::MainWindow mainWindow(desktop, random, tessivo::executableFolder());
   tessivo::ListChooser chooser(desktop, &mainWindow);

@@ -10,6 +10,9 @@
 
 #include "core/cp1252.h"
 #include "lists/listfolder.h"
+#include "platform/accessiblerole.h"
+#include "platform/announcer.h"
+#include "platform/appinfo.h"
 #include "platform/desktop.h"
 #include "platform/handlerboundary.h"
 #include "platform/panel.h"
@@ -54,6 +57,10 @@ MainWindow::MainWindow(Desktop& desktop, RandomSource& random, const std::string
       m_programFolder(programFolder),
       m_activeWords(makeSnapshot({})),
       m_game(*this, random) {
+  // For assistive technology the window is a frame named after the program: its caption, the
+  // list folder's path, means nothing when spoken.
+  setAccessibleRole(this, QAccessible::Window);
+  setAccessibleName(applicationTitle());
   buildWindow();
   m_pauseTimer.setSingleShot(true);
   m_pauseTimer.setTimerType(Qt::PreciseTimer);
@@ -77,6 +84,7 @@ void MainWindow::buildWindow() {
   setFixedSize(kClientSize + QSize(2 * kMargin, 2 * kMargin));
   setFont(pixelFont(kVerdana, 27, true));
   setWindowIcon(QIcon(QStringLiteral(":/tessivo.png")));
+  setWindowIconText(applicationTitle());
   {
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, kRed);
@@ -117,6 +125,9 @@ void MainWindow::buildWindow() {
   m_score =
       makePanel(m_answerBar, {}, {320, 32, 306, 49}, kMaroon, kYellow, m_answerBar->font(), false);
   m_score->setObjectName(QStringLiteral("score"));
+  // The captions label the fields for assistive technology.
+  m_resultCaption->setBuddy(m_result);
+  m_scoreCaption->setBuddy(m_score);
 
   m_keyboard = makePanel(m_client, {}, {0, 250, w, 107}, tooltipBackground(), kRed, font(), false);
   m_keyboard->setObjectName(QStringLiteral("keyboard"));
@@ -130,6 +141,8 @@ void MainWindow::buildWindow() {
           "Clicca su una lettera (o premi un tasto sulla tastiera) per completare la parola."),
       {0, 423, w, 22}, tooltipBackground(), kMaroon, pixelFont(kVerdana, 13, true), false);
   m_hint->setObjectName(QStringLiteral("hint"));
+
+  m_announcer = new Announcer(this);
 
   m_letters = new QButtonGroup(this);
   m_letters->setObjectName(QStringLiteral("letters"));
@@ -157,24 +170,37 @@ void MainWindow::buildCommands() {
   m_game.setEasyMode(true);
   connect(m_easyMode, &QCheckBox::toggled, this, &MainWindow::onEasyModeToggled);
 
+  // Each command has a key, Alt and a letter of its caption, named in its tooltip and its
+  // accessible description; the captions are drawn as before, without a mnemonic underline.
+  const auto addShortcut = [this](QAbstractButton* button, Qt::Key letter) {
+    const QString name = button->text() + QStringLiteral(" (Alt+") +
+                         QChar(QLatin1Char(static_cast<char>(letter))) + QLatin1Char(')');
+    button->setToolTip(name);
+    button->setAccessibleDescription(name);
+    m_shortcuts.push_back({letter, button});
+  };
+  addShortcut(m_easyMode, Qt::Key_F);
+
   const QFont commandFont = pixelFont(kVerdana, 19, true);
   const auto command = [&](const char* name, const QString& caption, const QRect& geometry,
-                           void (MainWindow::*handler)()) {
+                           Qt::Key letter, void (MainWindow::*handler)()) {
     PanelButton* button =
         makePanelButton(m_commandBar, caption, geometry, kYellow, kBlue, commandFont);
     button->setObjectName(QLatin1String(name));
     connect(button, &PanelButton::clicked, this, handler);
+    addShortcut(button, letter);
     return button;
   };
-  m_skip =
-      command("skip", QStringLiteral("Seguente"), {96, 8, 120, 45}, &MainWindow::onSkipClicked);
-  m_lists =
-      command("lists", QStringLiteral("Liste"), {236, 8, 77, 45}, &MainWindow::onListsClicked);
-  m_newLists = command("newLists", QStringLiteral("Nuove liste"), {320, 8, 135, 45},
+  m_skip = command("skip", QStringLiteral("Seguente"), {96, 8, 120, 45}, Qt::Key_S,
+                   &MainWindow::onSkipClicked);
+  m_lists = command("lists", QStringLiteral("Liste"), {236, 8, 77, 45}, Qt::Key_L,
+                    &MainWindow::onListsClicked);
+  m_newLists = command("newLists", QStringLiteral("Nuove liste"), {320, 8, 135, 45}, Qt::Key_N,
                        &MainWindow::onNewListsClicked);
-  m_about =
-      command("about", QStringLiteral("Autore"), {464, 8, 87, 45}, &MainWindow::onAboutClicked);
-  m_quit = command("quit", QStringLiteral("Esci"), {560, 8, 59, 45}, &MainWindow::onQuitClicked);
+  m_about = command("about", QStringLiteral("Autore"), {464, 8, 87, 45}, Qt::Key_A,
+                    &MainWindow::onAboutClicked);
+  m_quit = command("quit", QStringLiteral("Esci"), {560, 8, 59, 45}, Qt::Key_E,
+                   &MainWindow::onQuitClicked);
 }
 
 void MainWindow::buildKeyboard() {
@@ -229,6 +255,9 @@ void MainWindow::showListName(const QString& name) {
 
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // The focused control shows its focus from the start, not only once a key has moved it.
+  // (Showing the window takes that away again: it is given here, once shown.)
+  setAttribute(Qt::WA_KeyboardFocusChange);
   // The first game starts once, when the window is first shown; coming back to the window
   // after a dialog or another program never starts one.
   if (!m_firstShown) {
@@ -243,13 +272,26 @@ void MainWindow::startFirstGame() {
 
 void MainWindow::newGame() {
   m_game.newGame(m_activeWords);
+  announceShown();
 }
 
 void MainWindow::judge(char ch) {
-  if (m_game.judge(ch) != Verdict::Right) return;
-  // The whole word, the result and the score stay on screen for the pause.
-  m_pausing = true;
-  m_pauseTimer.start(m_pauseLength);
+  const Verdict verdict = m_game.judge(ch);
+  if (verdict == Verdict::Right) {
+    // The whole word, the result and the score stay on screen for the pause; the whole word is
+    // not announced, the next one is when it comes.
+    m_wordToAnnounce.clear();
+    m_pausing = true;
+    m_pauseTimer.start(m_pauseLength);
+  }
+  announceShown();
+}
+
+void MainWindow::announceShown() {
+  m_announcer->announce(m_resultToAnnounce);
+  m_announcer->announce(m_wordToAnnounce);
+  m_resultToAnnounce.clear();
+  m_wordToAnnounce.clear();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -273,6 +315,12 @@ bool MainWindow::handleTypedCharacter(QKeyEvent* event) {
   // Tab and Shift+Tab only move the focus.
   if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
 
+  // A key held with Alt, Ctrl or the logo key is never an answer; Alt and a command's letter
+  // runs the command.
+  const Qt::KeyboardModifiers chord =
+      event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+  if (chord) return chord == Qt::AltModifier && runShortcut(key);
+
   const int letter = m_letters->id(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
   if (letter >= 0) {
     switch (key) {
@@ -294,9 +342,33 @@ bool MainWindow::handleTypedCharacter(QKeyEvent* event) {
         break;
     }
   }
-  // Every character is judged, then the focused control handles the key as usual. A character
-  // without a place in code page 1252 is judged as "?".
-  for (const char32_t ch : event->text().toUcs4()) judge(unicodeToCp1252(ch, '?'));
+  // Every character is judged, then the focused control handles the key as usual (Space switches
+  // a focused "Facile"), except a focused letter button: a judged key must not make a second
+  // answer of it (Space would click it). Control characters (Esc, Backspace, Enter, Ctrl and a
+  // letter) are in no word: they are not answers. A character without a place in code page 1252
+  // is judged as "?".
+  bool judged = false;
+  for (const char32_t ch : event->text().toUcs4()) {
+    if (ch < 0x20 || ch == 0x7F) continue;
+    judge(unicodeToCp1252(ch, '?'));
+    judged = true;
+  }
+  return judged && letter >= 0;
+}
+
+bool MainWindow::runShortcut(int key) {
+  for (const auto& [letter, command] : m_shortcuts) {
+    if (letter != key) continue;
+    // A command off screen ("Seguente" without easy mode) cannot be pressed.
+    if (command->isVisible()) command->click();
+    // A screen reader tells the state of the focused control only: "Facile" switched by its key
+    // without the focus is told here.
+    if (command == m_easyMode && QApplication::focusWidget() != m_easyMode) {
+      m_announcer->announce(m_easyMode->isChecked() ? QStringLiteral("Facile attivo")
+                                                    : QStringLiteral("Facile non attivo"));
+    }
+    return true;
+  }
   return false;
 }
 
@@ -305,7 +377,10 @@ void MainWindow::onLetterClicked(int letter) {
 }
 
 void MainWindow::onSkipClicked() {
-  runHandler(m_desktop, this, [this] { m_game.skip(); });
+  runHandler(m_desktop, this, [this] {
+    m_game.skip();
+    announceShown();
+  });
 }
 
 void MainWindow::onEasyModeToggled(bool on) {
@@ -360,7 +435,10 @@ void MainWindow::onQuitClicked() {
 
 void MainWindow::endPause() {
   m_pausing = false;
-  runHandler(m_desktop, this, [this] { m_game.endPause(); });
+  runHandler(m_desktop, this, [this] {
+    m_game.endPause();
+    announceShown();
+  });
   replayHeldInput();
 }
 
@@ -375,20 +453,26 @@ void MainWindow::replayHeldInput() {
 
 void MainWindow::showWord(const Word& text) {
   m_wordPanel->setText(shownText(text));
+  m_wordToAnnounce = spelledOut(m_wordPanel->text());
 }
 
 void MainWindow::showNoWord() {
   m_wordPanel->setText(kNoWordText);
   m_result->clear();
   m_score->clear();
+  m_resultToAnnounce.clear();
+  m_wordToAnnounce.clear();
 }
 
 void MainWindow::showResult(const std::string& text) {
   m_result->setText(decodeCp1252(text));
+  m_resultToAnnounce = m_result->text();
 }
 
 void MainWindow::showScore(const std::string& text) {
   m_score->setText(decodeCp1252(text));
+  // The score goes with the result it follows, in one announcement.
+  if (!m_resultToAnnounce.isEmpty()) m_resultToAnnounce += QStringLiteral(", ") + m_score->text();
 }
 
 void MainWindow::warn() {
@@ -396,6 +480,9 @@ void MainWindow::warn() {
 }
 
 void MainWindow::showFinalMessage(const std::string& text) {
+  // The last result is told before the box, which the screen reader reads by itself.
+  announceShown();
+  m_announcer->flush();
   m_desktop.showMessage(this, decodeCp1252(text));
 }
 

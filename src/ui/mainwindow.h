@@ -6,11 +6,14 @@
 // The game (`m_game`, plain C++) plays that list and talks back through the GameView interface
 // that this window implements, which maps its texts onto the word, result and score panels, the
 // warning sound and the final message box; the window maps the game's verdict on a right answer
-// to the one-second pause. Every click and typed character arrives here first: keys through a
-// filter on the native window (so a character is judged whichever control has the focus, before
-// that control sees the key), letters through one button group. The list chooser and the About
-// box talk back through signals. Errors raised by a handler are caught at the handler's edge
-// (runHandler) and shown in the error box.
+// to the one-second pause. What a listener needs of what the game shows (a result with its
+// score, a new word) goes to the screen reader through the announcer once the game is done. Every
+// click and typed character arrives here first: keys through a filter on the native window (so a
+// character is judged whichever control has the focus, before that control sees the key, and a
+// key that was judged goes no further), the commands' Alt shortcuts through the same filter,
+// letters through one button group. The list chooser and the About box talk back through signals.
+// Errors raised by a handler are caught at the handler's edge (runHandler) and shown in the error
+// box.
 //
 // During the pause after a right answer the window keeps painting, but the player's input to it
 // (keys, clicks, the close box) is held back and handed on in order when the pause ends, as if it
@@ -22,6 +25,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/randomsource.h"
 #include "core/words.h"
@@ -29,6 +34,7 @@
 #include "game/gameview.h"
 #include "lists/listdraw.h"
 
+class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QKeyEvent;
@@ -36,6 +42,7 @@ class QLabel;
 
 namespace tessivo {
 
+class Announcer;
 class Desktop;
 class ListChooser;
 class Panel;
@@ -71,8 +78,13 @@ class MainWindow : public QWidget, private GameView {
   void startFirstGame();
   void newGame();
   void judge(char ch);
+  // Announces what the game has just shown that a listener needs: the result with the score,
+  // and a new word.
+  void announceShown();
   // Returns true when the key was used up here and the focused control must not see it.
   bool handleTypedCharacter(QKeyEvent* event);
+  // Runs the command whose shortcut is Alt and `key`; returns whether there is one.
+  bool runShortcut(int key);
   void endPause();
   void replayHeldInput();
 
@@ -123,6 +135,12 @@ class MainWindow : public QWidget, private GameView {
   PanelButton* m_about = nullptr;
   PanelButton* m_quit = nullptr;
   Panel* m_hint = nullptr;
+  // The commands' shortcuts: Alt and a letter key.
+  std::vector<std::pair<int, QAbstractButton*>> m_shortcuts;
+  Announcer* m_announcer = nullptr;
+  // What announceShown() tells next, noted as the game shows it.
+  QString m_resultToAnnounce;
+  QString m_wordToAnnounce;
 
   bool m_firstShown = false;
   int m_pauseLength = 1000;

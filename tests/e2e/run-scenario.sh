@@ -5,11 +5,16 @@
 # E2E_TIME_LIMIT=<seconds> gives the scenario longer than its usual 55 seconds.)
 #
 # It copies the program into a temporary folder beside a list folder of three known lists, starts
-# a private X server (Xvfb, its display number picked by the server itself), a private D-Bus
-# session with its own XDG_RUNTIME_DIR, the openbox window manager and the accessibility bus, then
-# the program, and runs the scenario (scenarios.py) in the system Python with AT-SPI. Every process
-# started here carries a marker in its environment; on the way out, whatever happened, each of
-# them is ended by its process id and the temporary folder is removed.
+# a private display, a private D-Bus session with its own XDG_RUNTIME_DIR and HOME, the
+# accessibility bus, what the scenario listens with, then the program, and runs the scenario
+# (scenarios.py) in the system Python with AT-SPI. The display is a private X server (Xvfb, its
+# display number picked by the server itself) with the openbox window manager, except for
+# sound_wayland: a headless Weston compositor, the program on Qt's Wayland platform. The
+# sound_* scenarios give the program a private PulseAudio server whose only output is a null sink
+# that the scenario records; the speech scenario runs the Orca screen reader, whose speech
+# (speech-dispatcher with a text output module) is appended to a file instead of being heard.
+# Every process started here carries a marker in its environment; on the way out, whatever
+# happened, each of them is ended by its process id and the temporary folder is removed.
 set -uo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -34,6 +39,19 @@ wait_until() {
   done
 }
 
+# Waits up to $1 seconds for the command that follows to succeed while the process $2 lives.
+# Fails, with the log $3, when the process ends or the time runs out.
+wait_for_service() {
+  local limit=$1 pid=$2 service_log=$3 what=$4
+  shift 4
+  local deadline=$((SECONDS + limit))
+  until "$@" >/dev/null 2>&1; do
+    kill -0 "$pid" 2>/dev/null || fail "$what ended at start; its log: $(cat "$service_log")"
+    ((SECONDS < deadline)) || fail "$what did not start in $limit s; its log: $(cat "$service_log")"
+    sleep 0.05
+  done
+}
+
 # The processes that carry this run's marker in their environment (this shell excepted). Bash
 # builtins only, so that the scan starts no process of its own.
 marked_processes() {
@@ -47,28 +65,43 @@ marked_processes() {
   done
 }
 
+# What a scenario needs besides the program: the display (x11 or wayland), and what listens to the
+# program (nothing, sound or speech).
+display_of() { [ "$1" = sound_wayland ] && echo wayland || echo x11; }
+listener_of() {
+  case $1 in
+    sound_*) echo sound ;;
+    speech) echo speech ;;
+    *) echo none ;;
+  esac
+}
+
 # ---------------------------------------------------------------------------------------------
-# Inside the D-Bus session: window manager, accessibility bus, program, scenario.
+# Inside the D-Bus session: display server or window manager, accessibility bus, listeners,
+# program, scenario.
 if [ "${1:-}" = --in-session ]; then
   scenario=$2
   work=$3
   artifacts=$4
   marker=$TESSIVO_E2E_RUN
-  wm_pid=
-  bus_pid=
+  display=$(display_of "$scenario")
+  listener=$(listener_of "$scenario")
+  service_pids=()
   app_pid=
 
   # shellcheck disable=SC2317  # run by the trap
   stop_session() {
     local pid
-    for pid in $app_pid $bus_pid $wm_pid; do kill -TERM "$pid" 2>/dev/null; done
+    for pid in $app_pid "${service_pids[@]}"; do kill -TERM "$pid" 2>/dev/null; done
   }
   trap stop_session EXIT
 
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  wait_until 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "the window manager (openbox) did not start; its log: $(cat "$work/openbox.log")"
+  if [ "$display" = x11 ]; then
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    service_pids+=($!)
+    wait_for_service 20 $! "$work/openbox.log" "the window manager (openbox)" \
+      sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+  fi
 
   launcher=
   for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
@@ -76,10 +109,78 @@ if [ "${1:-}" = --in-session ]; then
   done
   [ -n "$launcher" ] || fail "at-spi-bus-launcher not found (package at-spi2-core)"
   "$launcher" --launch-immediately --a11y=1 >"$work/at-spi.log" 2>&1 &
-  bus_pid=$!
-  wait_until 20 dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
-    org.freedesktop.DBus.GetNameOwner string:org.a11y.Bus ||
-    fail "the accessibility bus did not start; its log: $(cat "$work/at-spi.log")"
+  service_pids+=($!)
+  wait_for_service 20 $! "$work/at-spi.log" "the accessibility bus" \
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.GetNameOwner string:org.a11y.Bus
+
+  if [ "$listener" = sound ]; then
+    # A private sound server: a null sink at CD rate (norewinds: nothing recorded from its
+    # monitor is lost when a stream starts), reached through one socket, no authentication.
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+      --load="module-native-protocol-unix auth-anonymous=1 socket=$work/pulse-native" \
+      --load="module-null-sink sink_name=testsink rate=44100 channels=2 norewinds=1" \
+      >"$work/pulseaudio.log" 2>&1 &
+    service_pids+=($!)
+    export PULSE_SERVER="unix:$work/pulse-native"
+    wait_for_service 20 $! "$work/pulseaudio.log" "the sound server (pulseaudio)" pactl info
+    export E2E_SINK=testsink
+  fi
+
+  if [ "$listener" = speech ]; then
+    # speech-dispatcher with one output module, which appends every text it is given to say,
+    # one per line, to the spoken file; no sound device is opened. Orca's own debug file is
+    # block-buffered, so this file is what the scenario reads.
+    export E2E_SPOKEN="$work/spoken.txt"
+    mkdir -p "$work/speechd/modules" "$work/speechd-log"
+    : >"$E2E_SPOKEN"
+    cat >"$work/speechd/speechd.conf" <<EOF
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+LogDir "$work/speechd-log"
+AddModule "textlog" "sd_generic" "textlog.conf"
+DefaultModule textlog
+EOF
+    # A module without voices fails to load (and speech-dispatcher ends): give it one per
+    # language that Orca may ask for.
+    cat >"$work/speechd/modules/textlog.conf" <<EOF
+GenericExecuteSynth "printf '%s\\\\n' '\$DATA' >> $E2E_SPOKEN"
+GenericLanguage "en" "en" "utf-8"
+GenericLanguage "it" "it" "utf-8"
+AddVoice "en" "MALE1" "textlog"
+AddVoice "it" "MALE1" "textlog"
+DefaultVoice "textlog"
+EOF
+    speech-dispatcher -s -t 0 -C "$work/speechd" -c unix_socket -S default \
+      >"$work/speechd-log/speech-dispatcher.out" 2>&1 &
+    service_pids+=($!)
+    socket="$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
+    wait_for_service 20 $! "$work/speechd-log/speech-dispatcher.out" "speech-dispatcher" \
+      test -S "$socket"
+    # Orca talks to this server only: with no server, its client would start one of its own.
+    export SPEECHD_ADDRESS="unix_socket:$socket"
+    orca >"$work/orca.log" 2>&1 &
+    service_pids+=($!)
+    # Orca is ready once it has said that it is on (about a second after its start).
+    orca_start=${EPOCHREALTIME/./}
+    wait_for_service 30 $! "$work/orca.log" "the screen reader (orca)" test -s "$E2E_SPOKEN"
+    log "orca spoke $(((${EPOCHREALTIME/./} - orca_start) / 1000)) ms after its start:" \
+      "$(head -n 1 "$E2E_SPOKEN")"
+  fi
+
+  if [ "$display" = wayland ]; then
+    # No shell panel or input method: the program's window is the only client.
+    printf '[core]\nidle-time=0\n[input-method]\npath=\n' >"$work/weston.ini"
+    weston --config="$work/weston.ini" --backend=headless-backend.so --width=1024 \
+      --height=768 --socket=tessivo-e2e >"$work/weston.log" 2>&1 &
+    service_pids+=($!)
+    wait_for_service 20 $! "$work/weston.log" "the compositor (weston)" \
+      test -S "$XDG_RUNTIME_DIR/tessivo-e2e"
+    export WAYLAND_DISPLAY=tessivo-e2e
+    platform=wayland
+  else
+    platform=xcb
+  fi
 
   # Started from another folder: the lists are looked for beside the program, not here. With
   # E2E_VIA_LINK=1 the program is started as an installed one is, through a symbolic link in a
@@ -92,13 +193,13 @@ if [ "${1:-}" = --in-session ]; then
     launch="$work/bin/tessivo"
   fi
   (cd "$work/elsewhere" &&
-    exec env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 QT_QPA_PLATFORM=xcb \
+    exec env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 QT_QPA_PLATFORM=$platform \
       LC_ALL=C.UTF-8 "$launch" >"$work/tessivo.log" 2>&1) &
   app_pid=$!
 
   window=
   deadline=$((SECONDS + 30))
-  while [ -z "$window" ]; do
+  while [ "$display" = x11 ] && [ -z "$window" ]; do
     if ! kill -0 "$app_pid" 2>/dev/null; then
       wait "$app_pid"
       fail "the program ended (status $?) before showing its window; its output:
@@ -109,10 +210,12 @@ $(cat "$work/tessivo.log")"
     window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
     [ -n "$window" ] || sleep 0.05
   done
+  # Under Wayland no client sees another's windows: the scenario waits for the program's window
+  # on the accessibility bus.
 
   export TESSIVO_PID=$app_pid TESSIVO_WINDOW=$window TESSIVO_FOLDER="$work/app"
   export E2E_LISTS="$here/lists" E2E_ARTIFACTS="$artifacts" E2E_SCENARIO="$scenario"
-  export E2E_WORK="$work" PYTHONDONTWRITEBYTECODE=1
+  export E2E_WORK="$work" E2E_DISPLAY=$display PYTHONDONTWRITEBYTECODE=1
   timeout -k 5 "$time_limit" "$python" "$here/scenarios.py" "$scenario"
   status=$?
   if [ $status -eq 124 ] || [ $status -eq 137 ]; then
@@ -134,11 +237,20 @@ $(cat "$work/tessivo.log")"
   fi
 
   if [ $status -ne 0 ]; then
-    import -window root "$artifacts/$scenario-failure.png" 2>/dev/null &&
+    if [ "$display" = x11 ] && import -window root "$artifacts/$scenario-failure.png" 2>/dev/null
+    then
       log "screen at the failure: $artifacts/$scenario-failure.png"
+    fi
     log "program output:"
     sed 's/^/  | /' "$work/tessivo.log" >&2
+    for service_log in pulseaudio.log weston.log orca.log; do
+      [ -s "$work/$service_log" ] || continue
+      log "$service_log:"
+      tail -n 30 "$work/$service_log" | sed 's/^/  | /' >&2
+    done
+    [ "$listener" = speech ] && log "all that was spoken: $artifacts/$scenario-spoken.txt"
   fi
+  [ "$listener" = speech ] && cp "$E2E_SPOKEN" "$artifacts/$scenario-spoken.txt"
   exit $status
 fi
 
@@ -149,16 +261,30 @@ binary=$1
 scenario=$2
 artifacts=$3
 [ -x "$binary" ] || fail "no program at $binary"
+display=$(display_of "$scenario")
+listener=$(listener_of "$scenario")
 
-for tool in Xvfb openbox xdotool xprop dbus-run-session dbus-send import timeout; do
+tools=(dbus-run-session dbus-send timeout)
+if [ "$display" = x11 ]; then
+  tools+=(Xvfb openbox xdotool xprop import)
+else
+  tools+=(weston)
+fi
+case $listener in
+  sound) tools+=(pulseaudio pactl parec) ;;
+  speech) tools+=(speech-dispatcher orca) ;;
+esac
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null ||
     fail "$tool is missing: run scripts/install-deps.sh test (as root)"
 done
+[ -x /usr/lib/speech-dispatcher-modules/sd_generic ] || [ "$listener" != speech ] ||
+  fail "speech-dispatcher's generic output module is missing (package speech-dispatcher)"
 "$python" -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi' \
   2>/dev/null || fail "$python cannot load gi.repository.Atspi (python3-gi, gir1.2-atspi-2.0)"
 
 mkdir -p "$artifacts" || fail "cannot make the artifact folder $artifacts"
-rm -f "$artifacts/$scenario.png" "$artifacts/$scenario-failure.png"
+rm -f "$artifacts/$scenario".* "$artifacts/$scenario"-*.*
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessivo-e2e.XXXXXX") || fail "cannot make a temporary folder"
 work=$(realpath "$work")
@@ -186,28 +312,36 @@ trap cleanup EXIT
 trap 'log "interrupted"; exit 1' INT TERM HUP
 
 # The program looks for its lists beside its real executable, symbolic links resolved: copy it.
-mkdir -p "$work/app/tutte_le_liste" "$work/runtime"
+mkdir -p "$work/app/tutte_le_liste" "$work/runtime" "$work/home"
 chmod 700 "$work/runtime"
 cp "$binary" "$work/app/tessivo" || fail "cannot copy the program"
 cp "$here"/lists/*.txt "$work/app/tutte_le_liste/" || fail "cannot copy the test lists"
 
 export TESSIVO_E2E_RUN=$marker
-export XDG_RUNTIME_DIR="$work/runtime"
-unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER
+export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
+# Settings live in memory: no dconf service is started, nothing of the machine's is read.
+export GSETTINGS_BACKEND=memory
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER PULSE_SERVER \
+  SPEECHD_ADDRESS XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
 
-# Xvfb writes the number of the display it took to file descriptor 3.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-wait_until 10 test -s "$work/display" ||
-  fail "Xvfb did not start; its log: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-wait_until 10 xprop -root _NET_SUPPORTING_WM_CHECK ||
-  fail "cannot reach the X server on $DISPLAY"
+if [ "$display" = x11 ]; then
+  # Xvfb writes the number of the display it took to file descriptor 3.
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  wait_until 10 test -s "$work/display" ||
+    fail "Xvfb did not start; its log: $(cat "$work/xvfb.log")"
+  DISPLAY=":$(head -n 1 "$work/display")"
+  export DISPLAY
+  wait_until 10 xprop -root _NET_SUPPORTING_WM_CHECK ||
+    fail "cannot reach the X server on $DISPLAY"
+  log "scenario $scenario on display $DISPLAY"
+else
+  unset DISPLAY
+  log "scenario $scenario on a headless Wayland compositor"
+fi
 
-log "scenario $scenario on display $DISPLAY"
 # Every wait here is bounded, and the session as a whole too, so that the harness ends (and
 # cleans up) before ctest's limit: 120 seconds, more for a scenario given a longer E2E_TIME_LIMIT.
 timeout -k 5 $((time_limit + 25)) dbus-run-session -- \

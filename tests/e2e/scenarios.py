@@ -1,17 +1,19 @@
-"""End-to-end scenarios: the real program under X, played with real keys and clicks.
+"""End-to-end scenarios: the real program under X, played with real keys and clicks, and what
+it plays and makes the screen reader say.
 
 Run by run-scenario.sh as `scenarios.py <scenario>`. Each scenario begins with the program just
 shown, its first game running on list 1 of a draw among the three test lists (tests/e2e/lists,
 four words each, every word with a hole fitting one word only).
 """
 
+import os
 import sys
 import time
 import traceback
 
 from soak import soak
-from tessivo_e2e import APP_TITLE, App, Atspi, check, extents, has_state, wait_for, \
-    x_window_name, x_windows_of
+from tessivo_e2e import APP_TITLE, HEARD_DBFS, App, Atspi, Speech, check, extents, has_state, \
+    record, wait_for, x_frame_buttons, x_property, x_size_hints, x_window_name, x_windows_of
 
 CHOOSER_TITLE = "Scegli la lista di parole :"
 ABOUT_TITLE = "Informazioni sull'autore"
@@ -22,7 +24,8 @@ LETTERS = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
 def first_game(app):
     """The main window (focused), the list name its label shows and the first word."""
     main = app.main()
-    app.wait_active(main)
+    if not app.wayland:  # under Wayland no key is typed, and no window need be active
+        app.wait_active(main)
     shown = app.wait_pattern(main)
     label = app.fields(main).list_label
     check(label is not None, f"no list label; on show: {main.texts()}")
@@ -59,7 +62,15 @@ def startup(app):
     caption = x_window_name(app.x_window)
     check(caption == app.caption(), f"window caption {caption!r}, expected {app.caption()!r}")
     main, name, shown = first_game(app)
-    check(main.title == caption, f"accessible title {main.title!r}")
+    # To assistive technology it is a frame named after the program (app.main() finds it so),
+    # and so is its icon: the caption, a path, means nothing when spoken.
+    icon_name = x_property(app.x_window, "_NET_WM_ICON_NAME")
+    check(icon_name == f'"{APP_TITLE}"', f"the window's icon name is {icon_name}")
+    # A close box only, and a fixed size.
+    buttons = x_frame_buttons(app.x_window)
+    check(buttons == {"close"}, f"the main window asks for the title bar buttons {buttons}")
+    sizes = x_size_hints(app.x_window)
+    check(sizes == ((645, 457), (645, 457)), f"the main window's minimum and maximum: {sizes}")
 
     # The first game plays list 1, whose name the label shows; nothing judged yet.
     check(name in app.lists.names, f"list label {name!r} names none of {app.lists.names}")
@@ -116,6 +127,15 @@ def play(app):
     answer_wrong(app, main, second, "1 / 2")
     app.wait_fields(main, word=second)
 
+    # Space on the focused letter button is one answer, a space (it does not press the button
+    # too); Esc and Backspace are no answers.
+    app.key("space")
+    app.wait_fields(main, word=second, result='" " SBAGLIATO', score="1 / 2")
+    app.key("Escape", "BackSpace")
+    time.sleep(0.3)
+    fields = app.fields(main)
+    check(fields.result == '" " SBAGLIATO', f"Esc or Backspace was judged: {fields}")
+
     # The right letter with a real mouse click on its button.
     _, _, letter = app.lists.solve(second)
     main.click(letter)
@@ -164,6 +184,11 @@ def chooser(app):
         main.press("Liste")
         dialog = app.wait_window(CHOOSER_TITLE)
         app.wait_active(dialog)
+        # Minimise, maximise and close, and a size of its own.
+        buttons = x_frame_buttons(dialog.x_id())
+        check(buttons == {"minimise", "maximise", "close"}, f"chooser title bar: {buttons}")
+        low, high = x_size_hints(dialog.x_id())
+        check(high is None or (low or (0, 0)) < high, f"the chooser is resizable: {low}, {high}")
         # Three panels, left to right lists 1, 2 and 3, named by their lists.
         panels = sorted((n for n in dialog.nodes(Atspi.Role.PUSH_BUTTON)
                          if n.get_name() in app.lists.names), key=lambda n: extents(n)[0])
@@ -256,6 +281,11 @@ def about(app):
           f"the About box is centred on the 1024 x 768 screen: {(x, y, w, h)}")
     app.wait_active(dialog)
     app.screenshot(dialog)
+    # A close box only, and a fixed size.
+    buttons = x_frame_buttons(dialog.x_id())
+    check(buttons == {"close"}, f"the About box asks for the title bar buttons {buttons}")
+    low, high = x_size_hints(dialog.x_id())
+    check(low == high == (w, h), f"the About box's minimum and maximum: {low}, {high}")
 
     # Esc does not close it, and a letter typed meanwhile does not reach the game.
     app.key("Escape")
@@ -272,7 +302,61 @@ def about(app):
     answer_right(app, main, current, "2 / 2")
 
 
-SCENARIOS = {f.__name__: f for f in (startup, play, chooser, about)}
+def sound(app):
+    """A wrong answer sounds the warning; a right one is silent. Under X the letters are typed,
+    under Wayland given through the letter buttons."""
+    main, _, shown = first_game(app)
+    _, word, letter = app.lists.solve(shown)
+    wrong = app.lists.wrong_letter(word)
+    recording = os.path.join(app.artifacts, app.scenario + "-{}.wav")
+
+    def answer(given, result, score):
+        app.answer(main, given)
+        app.wait_fields(main, result=f'"{given}" {result}', score=score)
+
+    warning = record(recording.format("wrong"),
+                     lambda: answer(wrong, "SBAGLIATO", "0 / 1"))
+    check(warning.loudest_dbfs > HEARD_DBFS,
+          f"no warning sound after a wrong answer: the loudest 50 ms were "
+          f"{warning.loudest_dbfs:.1f} dBFS, not above {HEARD_DBFS} dBFS")
+    quiet = record(recording.format("right"), lambda: answer(letter, "CORRETTO", "1 / 1"))
+    check(quiet.loudest_dbfs <= HEARD_DBFS,
+          f"a sound after a right answer: the loudest 50 ms were {quiet.loudest_dbfs:.1f} dBFS")
+
+
+def speech(app):
+    """The screen reader says each result with the score in one announcement, and the next word
+    with its gap."""
+    spoken = Speech()
+    main, _, first = first_game(app)
+    heard = len(spoken.lines())
+
+    wrong = answer_wrong(app, main, first, "0 / 1")
+    heard = spoken.wait_said(f'"{wrong}" SBAGLIATO, 0 / 1', after=heard)
+
+    _, _, letter = app.lists.solve(first)
+    answer_right(app, main, first, "1 / 1")
+    heard = spoken.wait_said(f'"{letter}" CORRETTO, 1 / 1', after=heard)
+    second = app.wait_pattern(main, other_than=first)
+    heard = spoken.wait_spelled(second, after=heard)
+
+    # With easy mode off a wrong answer brings the next word at once: result, score and that
+    # word make one announcement, since of two back to back only the last would be spoken. (The
+    # speech server hands it to its output sentence by sentence: one line each.) Easy mode goes
+    # off by its key, Alt+F, which is no answer; the box has no focus, so its state is announced.
+    facile = facile_box(main)
+    app.key("alt+f")
+    wait_for("Facile unchecked", lambda: not has_state(facile, Atspi.StateType.CHECKED))
+    app.wait_fields(main, word=second, score="1 / 1")
+    heard = spoken.wait_said("Facile non attivo", after=heard)
+    wrong = answer_wrong(app, main, second, "1 / 2")
+    third = app.wait_pattern(main, other_than=second)
+    heard = spoken.wait_said(f'"{wrong}" SBAGLIATO, 1 / 2', after=heard)
+    spoken.wait_spelled(third, after=heard)
+
+
+SCENARIOS = {f.__name__: f for f in (startup, play, chooser, about, speech)}
+SCENARIOS.update(sound_x11=sound, sound_wayland=sound)
 SCENARIOS["soak"] = soak  # run by run-soak.sh
 
 

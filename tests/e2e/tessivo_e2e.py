@@ -1,16 +1,23 @@
-"""Drives the running program as a player would and reads what the player sees.
+"""Drives the running program as a player would and reads what the player sees and hears.
 
 Input is real X input (xdotool: keys to the focused window, mouse moves and clicks); what is on
 screen is read through the accessibility bus (AT-SPI): labels expose their text as their name,
 clickable panels and push buttons are buttons named by their caption with a "Press" action.
-Every wait polls with a bound and fails with what was last seen.
+Under Wayland no client can send input to another, so the letters are given through the letter
+buttons' "Press" action. What the program plays is recorded from a private sound server's null
+sink; what the screen reader says is read from the file its speech goes to. Every wait polls
+with a bound and fails with what was last seen.
 """
 
+import array
 import collections
+import math
 import os
 import re
+import signal
 import subprocess
 import time
+import wave
 
 import gi
 
@@ -106,6 +113,46 @@ def x_window_name(window):
     return xdotool("getwindowname", window)
 
 
+def x_property(window, name):
+    """An X property of a window as xprop prints it after the "=" (None: not set)."""
+    out = subprocess.run(["xprop", "-id", str(window), name], capture_output=True, text=True,
+                         timeout=WAIT_S).stdout.strip()
+    return out.split(" = ", 1)[1] if " = " in out else None
+
+
+def x_size_hints(window):
+    """The minimum and maximum sizes of a window's WM_NORMAL_HINTS, as (width, height) or None."""
+    out = subprocess.run(["xprop", "-id", str(window), "WM_NORMAL_HINTS"], capture_output=True,
+                         text=True, timeout=WAIT_S).stdout
+    sizes = {}
+    for kind in ("minimum", "maximum"):
+        found = re.search(kind + r" size: (\d+) by (\d+)", out)
+        sizes[kind] = (int(found[1]), int(found[2])) if found else None
+    return sizes["minimum"], sizes["maximum"]
+
+
+# The window functions and decorations of _MOTIF_WM_HINTS (flags, functions, decorations, ...).
+MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x08, 0x10, 0x20
+MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
+
+
+def x_frame_buttons(window):
+    """The title bar buttons a window asks the window manager for: a subset of minimise,
+    maximise and close, from its Motif hints (the hints every X desktop reads)."""
+    hints = x_property(window, "_MOTIF_WM_HINTS")
+    check(hints is not None, f"window {window} has no _MOTIF_WM_HINTS")
+    flags, functions, decorations = (int(v, 16) for v in hints.split(",")[:3])
+    check(flags & 1, f"window {window}: the Motif hints set no functions ({hints})")
+    buttons = set()
+    if functions & MWM_FUNC_MINIMIZE or decorations & MWM_DECOR_MINIMIZE:
+        buttons.add("minimise")
+    if functions & MWM_FUNC_MAXIMIZE or decorations & MWM_DECOR_MAXIMIZE:
+        buttons.add("maximise")
+    if functions & MWM_FUNC_CLOSE:
+        buttons.add("close")
+    return buttons
+
+
 def x_windows_of(pid):
     """The visible top-level X windows of a process, id -> title."""
     result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
@@ -186,6 +233,16 @@ class Window:
     def title(self):
         return self.node.get_name()
 
+    @property
+    def role(self):
+        return self.node.get_role()
+
+    @property
+    def x_title(self):
+        """The caption the window has on X: the main window's is the list search pattern, while
+        its accessible name is the program's title."""
+        return self.app.caption() if self.role == Atspi.Role.FRAME else self.title
+
     def nodes(self, role=None):
         return [n for n in walk(self.node) if showing(n) and (role is None or n.get_role() == role)]
 
@@ -230,9 +287,9 @@ class Window:
         self.app.click_at(self.button(name))
 
     def x_id(self):
-        """The window's X id, found by its title among the program's windows."""
-        ids = [i for i, t in x_windows_of(self.app.pid).items() if t == self.title]
-        check(len(ids) == 1, f"{len(ids)} X windows titled {self.title!r}")
+        """The window's X id, found by its caption among the program's windows."""
+        ids = [i for i, t in x_windows_of(self.app.pid).items() if t == self.x_title]
+        check(len(ids) == 1, f"{len(ids)} X windows titled {self.x_title!r}")
         return ids[0]
 
     def describe(self):
@@ -244,7 +301,9 @@ class App:
 
     def __init__(self):
         self.pid = int(os.environ["TESSIVO_PID"])
-        self.x_window = int(os.environ["TESSIVO_WINDOW"])
+        self.wayland = os.environ.get("E2E_DISPLAY") == "wayland"
+        # The main window's X id; none under Wayland.
+        self.x_window = int(os.environ["TESSIVO_WINDOW"]) if not self.wayland else None
         self.folder = os.environ["TESSIVO_FOLDER"]
         self.artifacts = os.environ["E2E_ARTIFACTS"]
         self.scenario = os.environ["E2E_SCENARIO"]
@@ -273,12 +332,15 @@ class App:
                 wins.append(Window(self, child))
         return wins
 
-    def window(self, title):
-        found = [w for w in self.windows() if w.title == title]
+    def window(self, title, role=None):
+        """The one window on show with this title and role, or None. Without a role: a window
+        that is not a frame, which the main window is (it has the title of the message boxes)."""
+        found = [w for w in self.windows() if w.title == title
+                 and (w.role == role if role is not None else w.role != Atspi.Role.FRAME)]
         return found[0] if len(found) == 1 else None
 
-    def wait_window(self, title, timeout=WAIT_S):
-        return wait_for(f"a window titled {title!r}", lambda: self.window(title), timeout,
+    def wait_window(self, title, timeout=WAIT_S, role=None):
+        return wait_for(f"a window titled {title!r}", lambda: self.window(title, role), timeout,
                         seen=self.titles)
 
     def wait_window_gone(self, title, timeout=WAIT_S):
@@ -292,8 +354,9 @@ class App:
             return str(error)
 
     def main(self):
-        """The main window: the program's window whose title is the list search pattern."""
-        return self.wait_window(self.caption())
+        """The main window: the frame named after the program (its X caption is the list search
+        pattern)."""
+        return self.wait_window(APP_TITLE, role=Atspi.Role.FRAME)
 
     def caption(self):
         return os.path.join(os.path.realpath(self.folder), "tutte_le_liste") + "/*.txt"
@@ -343,6 +406,14 @@ class App:
     def type(self, text):
         xdotool("type", "--clearmodifiers", "--delay", 30, text)
 
+    def answer(self, main, letter):
+        """Gives a letter as the player would: typed in small letters on X; under Wayland,
+        where no input can be sent to the program, through its letter button."""
+        if self.wayland:
+            main.press(letter.upper())
+        else:
+            self.key(letter.lower())
+
     def click_at(self, node):
         x, y = centre(node)
         xdotool("mousemove", "--sync", x, y)
@@ -369,3 +440,127 @@ class App:
     def expect_quit(self):
         """Tells the harness that the program is meant to end by itself now."""
         open(os.path.join(self.work, "quit-expected"), "w").close()
+
+
+# ---------------------------------------------------------------------------------------------
+# Sound: what the program plays into the private sound server's null sink.
+
+RATE = 44100  # the null sink's rate; two channels of 16-bit samples
+HEARD_DBFS = -50.0  # a sound is heard when a 50 ms stretch of it is louder than this
+RECORD_TAIL_S = 2.5  # an idle null sink delivers in large chunks: record this long after acting
+MIN_RECORDED_S = 2.0  # less than this means the recorder got nothing to judge
+
+
+Level = collections.namedtuple("Level", "seconds peak_dbfs loudest_dbfs")
+
+
+def dbfs(value):
+    return 20 * math.log10(value / 32768) if value > 0 else float("-inf")
+
+
+def level_of(samples):
+    """The length, the peak and the loudest 50 ms (RMS) of interleaved stereo 16-bit samples."""
+    window = RATE * 2 // 20
+    loudest = 0.0
+    for start in range(0, len(samples), window):
+        chunk = samples[start : start + window]
+        loudest = max(loudest, math.sqrt(sum(s * s for s in chunk) / len(chunk)))
+    peak = max((abs(s) for s in samples), default=0)
+    return Level(len(samples) / (2 * RATE), dbfs(peak), dbfs(loudest))
+
+
+def record(path, action):
+    """Records the null sink's monitor while action() runs and RECORD_TAIL_S after; keeps the
+    recording as a WAV file at path and returns its Level."""
+    sink = os.environ["E2E_SINK"]
+    raw = path + ".raw"
+    with open(raw, "wb") as out:
+        recorder = subprocess.Popen(["parec", "-d", sink + ".monitor", "--raw", "--format=s16le",
+                                     f"--rate={RATE}", "--channels=2"], stdout=out)
+    try:
+        def recording():
+            check(recorder.poll() is None, f"parec ended with status {recorder.returncode}")
+            outputs = subprocess.run(["pactl", "list", "short", "source-outputs"],
+                                     capture_output=True, text=True, timeout=WAIT_S).stdout
+            return outputs.strip() != ""
+        wait_for("the recorder to be connected to the sound server", recording)
+        action()
+        time.sleep(RECORD_TAIL_S)
+    finally:
+        recorder.send_signal(signal.SIGINT)
+        try:
+            recorder.wait(WAIT_S)
+        except subprocess.TimeoutExpired:
+            recorder.kill()
+            recorder.wait()
+    samples = array.array("h")
+    with open(raw, "rb") as f:
+        data = f.read()
+    os.remove(raw)
+    samples.frombytes(data[: len(data) // 4 * 4])
+    with wave.open(path, "wb") as w:
+        w.setnchannels(2)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(samples.tobytes())
+    level = level_of(samples)
+    print(f"recorded {path}: {level.seconds:.2f} s, peak {level.peak_dbfs:.1f} dBFS, loudest "
+          f"50 ms {level.loudest_dbfs:.1f} dBFS")
+    check(level.seconds >= MIN_RECORDED_S,
+          f"the recording {path} holds only {level.seconds:.2f} s: nothing to judge")
+    return level
+
+
+# ---------------------------------------------------------------------------------------------
+# Speech: what the screen reader said, one text per line of the spoken file.
+
+# How the hidden letter of a word is said.
+GAP_SPOKEN = "trattino basso"
+
+
+def spoken_words(text):
+    """The words and numbers of a text, in capitals: punctuation and spacing do not count."""
+    return re.findall(r"[^\W_]+", text.upper())
+
+
+def says(line, text):
+    """Whether a spoken line says text, its words in one run."""
+    said, words = spoken_words(line), spoken_words(text)
+    return any(said[i : i + len(words)] == words for i in range(len(said) - len(words) + 1))
+
+
+def spells(line, shown):
+    """Whether a spoken line says the word shown with its gap, however its letters are grouped
+    ("C A trattino basso A", "CA trattino basso A")."""
+    letters = "".join(spoken_words(shown.replace("_", f" {GAP_SPOKEN} ")))
+    return letters in "".join(spoken_words(line))
+
+
+class Speech:
+    """The screen reader's speech, as speech-dispatcher's text module wrote it."""
+
+    def __init__(self):
+        self.path = os.environ["E2E_SPOKEN"]
+
+    def lines(self):
+        with open(self.path, encoding="utf-8", errors="replace") as f:
+            return f.read().splitlines()
+
+    def wait_line(self, what, predicate, after):
+        """Waits for a line after the first `after` lines that satisfies predicate; returns the
+        number of lines up to and with it."""
+        def probe():
+            lines = self.lines()
+            found = [i for i in range(after, len(lines)) if predicate(lines[i])]
+            return found[0] + 1 if found else None
+        return wait_for(f"the screen reader to say {what}", probe,
+                        seen=lambda: self.lines()[after:])
+
+    def wait_said(self, text, after):
+        """Waits for text, said at one go after the first `after` lines."""
+        return self.wait_line(repr(text), lambda line: says(line, text), after)
+
+    def wait_spelled(self, shown, after):
+        """Waits for the word shown, said with its gap, after the first `after` lines."""
+        return self.wait_line(f"the word {shown} with {GAP_SPOKEN!r} for its gap",
+                              lambda line: spells(line, shown), after)

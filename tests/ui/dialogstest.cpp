@@ -39,6 +39,7 @@
 #include "ui/mainwindow.h"
 
 namespace fs = std::filesystem;
+using namespace Qt::StringLiterals;
 using tessivo::AboutDialog;
 using tessivo::ListChooser;
 using tessivo::MainWindow;
@@ -166,6 +167,9 @@ class DialogsTest : public QObject {
   void chooserFlow();
   void chooserKeys_data();
   void chooserKeys();
+  void chooserShortcuts_data();
+  void chooserShortcuts();
+  void dialogsByShortcut();
   void chooserKeepsPlaceAndSize();
   void chooserWordListLayout();
   void emptyListConfirmed_data();
@@ -176,6 +180,8 @@ class DialogsTest : public QObject {
   void aboutTexts();
   void aboutMailLink_data();
   void aboutMailLink();
+  void aboutMailLinkByKeyboard_data();
+  void aboutMailLinkByKeyboard();
   void aboutClosing_data();
   void aboutClosing();
   void aboutIsFreshEachTime();
@@ -468,6 +474,74 @@ void DialogsTest::chooserKeys() {
   if (!accepted) QCOMPARE(childOf<QLabel>(m_game.get(), "wordPanel")->text(), wordBefore);
 }
 
+void DialogsTest::chooserShortcuts_data() {
+  // Alt and a list's number shows that list, wherever the focus is; its panel's tooltip and
+  // accessible description name the key.
+  QTest::addColumn<QString>("focus");
+  QTest::addColumn<QList<int>>("keys");  // 1 to 3: Alt+1 to Alt+3
+
+  QTest::newRow("Alt+2 on the word list") << "list" << QList<int>{2};
+  QTest::newRow("Alt+3 on Conferma") << "Conferma" << QList<int>{3};
+  QTest::newRow("Alt+2, then Alt+1") << "list" << QList<int>{2, 1};
+}
+
+void DialogsTest::chooserShortcuts() {
+  QFETCH(QString, focus);
+  QFETCH(QList<int>, keys);
+
+  QList<QStringList> shown;
+  QStringList names;
+  QStringList tips;
+  QVERIFY(openChooser([&](ListChooser* chooser) {
+    QVERIFY(QTest::qWaitForWindowActive(chooser));  // shortcuts work in the active window
+    (focus == QLatin1String("list") ? static_cast<QWidget*>(childOf<QListView>(chooser, "words"))
+                                    : childOf<QPushButton>(chooser, "confirm"))
+        ->setFocus();
+    for (const int n : keys) {
+      QTest::sendKeyEvent(QTest::Click, chooser->windowHandle(), Qt::Key(Qt::Key_0 + n),
+                          QString::number(n), Qt::AltModifier);
+      shown << wordsShown(chooser);
+      names << childOf<QLabel>(m_game.get(), "listLabel")->text();
+    }
+    for (int n = 1; n <= 3; ++n) {
+      tips << listButton(chooser, n)->toolTip() << listButton(chooser, n)->accessibleDescription();
+    }
+    QTest::mouseClick(childOf<QPushButton>(chooser, "cancel"), Qt::LeftButton);
+  }));
+  QList<QStringList> expected;
+  QStringList labels;
+  for (const int n : keys) {
+    expected << fixtureList(n).sorted;
+    labels << fixtureList(n).name + QStringLiteral(" :");
+  }
+  QCOMPARE(shown, expected);
+  QCOMPARE(names, labels);
+  QCOMPARE(tips,
+           (QStringList{u"Alt+1"_s, u"Alt+1"_s, u"Alt+2"_s, u"Alt+2"_s, u"Alt+3"_s, u"Alt+3"_s}));
+  QCOMPARE(m_game->game().asked(), 1);  // nothing was judged in the main window
+}
+
+void DialogsTest::dialogsByShortcut() {
+  // Alt+L opens the chooser and Alt+A the About box, from the main window's keyboard.
+  QVERIFY(QTest::qWaitForWindowActive(m_game.get()));
+  QStringList opened;
+  QTimer closer;
+  closer.setInterval(10);
+  connect(&closer, &QTimer::timeout, [&] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      opened << QString::fromLatin1(dialog->metaObject()->className());
+      dialog->close();
+    }
+  });
+  closer.start();
+  QTest::sendKeyEvent(QTest::Click, m_game->windowHandle(), Qt::Key_L, u"l"_s, Qt::AltModifier);
+  QTest::sendKeyEvent(QTest::Click, m_game->windowHandle(), Qt::Key_A, u"a"_s, Qt::AltModifier);
+  closer.stop();
+  QCOMPARE(opened, (QStringList{u"tessivo::ListChooser"_s, u"tessivo::AboutDialog"_s}));
+  QCOMPARE(m_game->game().asked(), 1);
+  QCOMPARE(childOf<QLabel>(m_game.get(), "result")->text(), QString());
+}
+
 void DialogsTest::chooserKeepsPlaceAndSize() {
   QSize contentAtFirstOpening;
   bool centred = false;
@@ -675,6 +749,42 @@ void DialogsTest::aboutMailLink() {
   QCOMPARE(m_desktop->mailLinks,
            QStringList(clicks, QStringLiteral("mailto:") + address + kSubject));
   QCOMPARE(m_desktop->messages, taken ? QStringList() : QStringList(clicks, kErrorMessage));
+  QVERIFY(stayedOpen);
+}
+
+void DialogsTest::aboutMailLinkByKeyboard_data() {
+  // The mail link is a tab stop after "Chiudi", and shows its focus; Enter or Space opens it.
+  QTest::addColumn<int>("key");
+  QTest::newRow("Enter") << int(Qt::Key_Return);
+  QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+  QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void DialogsTest::aboutMailLinkByKeyboard() {
+  QFETCH(int, key);
+
+  QString focusAfterTab;
+  bool looksFocused = false;
+  bool stayedOpen = false;
+  QVERIFY(openAbout([&](AboutDialog* about) {
+    // Made the active window as on a desktop (offscreen leaves the focus in the main window).
+    about->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), about);
+    auto* link = childOf<QAbstractButton>(about, "mailLink");
+    const QImage unfocused = link->grab().toImage();
+    QCOMPARE(about->focusWidget(), childOf<QPushButton>(about, "close"));
+    QTest::sendKeyEvent(QTest::Click, about->windowHandle(), Qt::Key_Tab, u"\t"_s, {});
+    focusAfterTab = about->focusWidget() ? about->focusWidget()->objectName() : QString();
+    looksFocused = link->grab().toImage() != unfocused;
+    QTest::sendKeyEvent(QTest::Click, about->windowHandle(), Qt::Key(key),
+                        key == Qt::Key_Space ? u" "_s : u"\r"_s, {});
+    stayedOpen = about->isVisible();
+    about->close();
+  }));
+  QCOMPARE(focusAfterTab, QStringLiteral("mailLink"));
+  QVERIFY2(looksFocused, "the focused mail link looks as without the focus");
+  QCOMPARE(m_desktop->mailLinks.size(), 1);
+  QVERIFY(m_desktop->mailLinks[0].startsWith(QStringLiteral("mailto:")));
   QVERIFY(stayedOpen);
 }
 

@@ -14,7 +14,10 @@ namespace tessivo::test {
 // Message and error boxes return at once, as if OK had been pressed.
 class FakeDesktop final : public Desktop {
  public:
-  void showMessage(QWidget*, const QString& text) override { messages << text; }
+  void showMessage(QWidget*, const QString& text) override {
+    messages << text;
+    if (whileMessageShown) whileMessageShown();
+  }
   void showError(QWidget*, const QString& message) override { errors << message; }
   void beep() override { ++beeps; }
   void openMailLink(const QString& link, QObject* context,
@@ -27,7 +30,8 @@ class FakeDesktop final : public Desktop {
   QStringList errors;
   int beeps = 0;
   QStringList mailLinks;
-  bool mailTaken = true;  // what the desktop answers to a mail link
+  bool mailTaken = true;                    // what the desktop answers to a mail link
+  std::function<void()> whileMessageShown;  // runs as a message box would be open
 };
 
 }  // namespace tessivo::test

@@ -1,17 +1,19 @@
 // Widget tests of the main window on the offscreen platform: its layout, the routing of keys and
 // clicks to the game, whole games, easy mode and skip, the pause after a right answer, new lists,
-// failed draws and the start of the first game.
+// failed draws, the start of the first game, and what a screen reader is told and sees.
 //
 // Keys and clicks are sent to the native window, as the windowing system delivers them, so that
 // they pass the window's key preview and its hold on input during the pause.
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -26,6 +28,7 @@
 #include "childwidget.h"
 #include "core/cp1252.h"
 #include "fakedesktop.h"
+#include "platform/announcer.h"
 #include "platform/theme.h"
 #include "platform/wordtext.h"
 #include "support/testsupport.h"
@@ -213,6 +216,33 @@ class PaintWatcher : public QObject {
 
 enum class Breakage { NoFolder, NoListFile, OneFile, TwoFiles, SubFolder, TooLarge };
 
+// Notes what a window announces to the screen reader, as the screen reader gets it: at each
+// announcement, the name of the window's announcer, whose accessible role must be a
+// notification. Made before the window is shown, it hears the start of the first game.
+class AnnouncementRecorder {
+ public:
+  explicit AnnouncementRecorder(const MainWindow& window)
+      : m_announcer(tessivo::test::childOf<tessivo::Announcer>(&window, "announcer")) {
+    QObject::connect(m_announcer, &tessivo::Announcer::announced, m_announcer, [this] {
+      QAccessibleInterface* told = QAccessible::queryAccessibleInterface(m_announcer);
+      if (!told || told->role() != QAccessible::Notification) {
+        m_announced << QStringLiteral("(not a notification)");
+        return;
+      }
+      m_announced << told->text(QAccessible::Name);
+    });
+  }
+  // What was announced, once the announcements waiting for the event loop are made.
+  QStringList announced() {
+    QCoreApplication::processEvents();
+    return m_announced;
+  }
+
+ private:
+  tessivo::Announcer* m_announcer;
+  QStringList m_announced;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Breakage)
@@ -231,6 +261,10 @@ class MainWindowTest : public QObject {
   void keyRouting_data();
   void keyRouting();
   void accentedLetterIsJudged();
+  void focusShowsFromTheStart();
+  void shortcuts_data();
+  void shortcuts();
+  void shortcutsAreNamed();
   void clickFocus_data();
   void clickFocus();
   void eachPressOfADoubleClickOnALetterCounts();
@@ -256,6 +290,13 @@ class MainWindowTest : public QObject {
 
   void firstGameStartsOnce_data();
   void firstGameStartsOnce();
+
+  void announcements_data();
+  void announcements();
+  void finalMessageComesAfterTheLastResult();
+  void spelledOut_data();
+  void spelledOut();
+  void accessibleWindowAndFields();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -428,14 +469,20 @@ void MainWindowTest::keyRouting_data() {
   QTest::newRow("letter, focus on Facile")     << cb  << int(Qt::Key_K) << none << "k" << wrongText("K") << 1 << cb  << true;
   QTest::newRow("capital letter")              << "A" << int(Qt::Key_K) << int(Qt::ShiftModifier) << "K" << wrongText("K") << 1 << "A" << true;
   QTest::newRow("digit")                       << "A" << int(Qt::Key_7) << none << "7" << wrongText("7") << 1 << "A" << true;
-  QTest::newRow("Ctrl+A")                      << "A" << int(Qt::Key_A) << int(Qt::ControlModifier) << "\x01" << wrongText("\x01") << 1 << "A" << true;
-  QTest::newRow("Space on A: space, then A")   << "A" << int(Qt::Key_Space) << none << " " << wrongText("A") << 2 << "A" << true;
-  QTest::newRow("Space on Facile")             << cb  << int(Qt::Key_Space) << none << " " << wrongText(" ") << 1 << cb  << false;
+  // A key is one answer at most: one that is judged does not also click the focused letter (Space
+  // did), though Space still switches a focused Facile. Control characters are no answers.
+  QTest::newRow("Space on A: one answer, a space") << "A" << int(Qt::Key_Space) << none << " " << wrongText(" ") << 1 << "A" << true;
+  QTest::newRow("Space on Facile: an answer, Facile switched") << cb  << int(Qt::Key_Space) << none << " " << wrongText(" ") << 1 << cb  << false;
   QTest::newRow("Enter on A: A once")          << "A" << int(Qt::Key_Return) << none << "\r" << wrongText("A") << 1 << "A" << true;
   QTest::newRow("keypad Enter on T: T once")   << "T" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << wrongText("T") << 1 << "T" << true;
-  QTest::newRow("Enter on Facile")             << cb  << int(Qt::Key_Return) << none << "\r" << wrongText("\r") << 1 << cb  << true;
-  QTest::newRow("Escape")                      << "A" << int(Qt::Key_Escape) << none << "\x1b" << wrongText("\x1b") << 1 << "A" << true;
-  QTest::newRow("Backspace")                   << "A" << int(Qt::Key_Backspace) << none << "\b" << wrongText("\b") << 1 << "A" << true;
+  QTest::newRow("Enter on Facile: nothing")    << cb  << int(Qt::Key_Return) << none << "\r" << "" << 0 << cb  << true;
+  QTest::newRow("Escape")                      << "A" << int(Qt::Key_Escape) << none << "\x1b" << "" << 0 << "A" << true;
+  QTest::newRow("Backspace")                   << "A" << int(Qt::Key_Backspace) << none << "\b" << "" << 0 << "A" << true;
+  QTest::newRow("Delete")                      << "A" << int(Qt::Key_Delete) << none << "\x7f" << "" << 0 << "A" << true;
+  QTest::newRow("Ctrl+A")                      << "A" << int(Qt::Key_A) << int(Qt::ControlModifier) << "\x01" << "" << 0 << "A" << true;
+  QTest::newRow("Ctrl+A, offscreen's text")    << "A" << int(Qt::Key_A) << int(Qt::ControlModifier) << "a" << "" << 0 << "A" << true;
+  QTest::newRow("Alt+K, no command")           << "A" << int(Qt::Key_K) << int(Qt::AltModifier) << "k" << "" << 0 << "A" << true;
+  QTest::newRow("Alt+S on Facile")             << cb  << int(Qt::Key_S) << int(Qt::AltModifier) << "s" << "" << 0 << cb  << true;
   QTest::newRow("Tab on A")                    << "A" << int(Qt::Key_Tab) << none << "\t" << "" << 0 << "B" << true;
   QTest::newRow("Tab on Z")                    << "Z" << int(Qt::Key_Tab) << none << "\t" << "" << 0 << cb  << true;
   QTest::newRow("Tab on Facile wraps")         << cb  << int(Qt::Key_Tab) << none << "\t" << "" << 0 << "A" << true;
@@ -500,6 +547,103 @@ void MainWindowTest::accentedLetterIsJudged() {
   QCOMPARE(f.result(), rightText(QStringLiteral("È")));
   QCOMPARE(f.word(), QStringLiteral("PERCHÈ"));
   QCOMPARE(f.score(), QStringLiteral("1 / 1"));
+}
+
+void MainWindowTest::focusShowsFromTheStart() {
+  // The focused letter shows its focus from the start, before any key has moved it, and still
+  // after a click has.
+  Fixture f;
+  f.writeSameLists({"MELA"});
+  f.open();
+  QAbstractButton* a = f.letter(u'A');
+  QCOMPARE(QApplication::focusWidget(), a);
+  const QImage focusedA = a->grab().toImage();
+  f.click(f.letter(u'B'));
+  QTRY_COMPARE(f.focusName(), QStringLiteral("B"));
+  QVERIFY2(a->grab().toImage() != focusedA, "the focused A looked like an A without the focus");
+  const QImage focusedB = f.letter(u'B')->grab().toImage();
+  f.letter(u'C')->setFocus(Qt::OtherFocusReason);
+  QVERIFY2(f.letter(u'B')->grab().toImage() != focusedB, "no focus shown after a click");
+}
+
+void MainWindowTest::shortcuts_data() {
+  // Alt and a letter runs a command, whichever control has the focus, and is never an answer.
+  QTest::addColumn<QList<int>>("game");     // the random numbers after the draw
+  QTest::addColumn<QStringList>("before");  // "wrong", "easyOff", "right" (starts the pause)
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("wordAfter");
+  QTest::addColumn<QString>("result");
+  QTest::addColumn<bool>("facileAfter");
+  QTest::addColumn<bool>("shownAfter");
+
+  // CANE, then GATTO, then TOPO, first letters hidden; after a new draw (0, 1, 2), CANE again.
+  const QList<int> game{0, 0, 1, 0, 0, 0};
+  const QList<int> twoGames{0, 0, 0, 1, 2, 0, 0};
+  const QStringList none;
+  const QStringList wrong{u"wrong"_s};
+  const QStringList easyOff{u"easyOff"_s};
+  const QStringList right{u"right"_s};
+  // clang-format off
+  QTest::newRow("Alt+S: Seguente")                  << game << none << int(Qt::Key_S) << "_ATTO" << "" << true << true;
+  QTest::newRow("Alt+S without easy mode: nothing") << game << easyOff << int(Qt::Key_S) << "_ANE" << "" << false << true;
+  QTest::newRow("Alt+S in the pause: held, then Seguente")
+                                                    << game << right << int(Qt::Key_S) << "_OPO" << "" << true << true;
+  QTest::newRow("Alt+F: Facile off")                << game << none << int(Qt::Key_F) << "_ANE" << "" << false << true;
+  QTest::newRow("Alt+F: Facile on again")           << game << easyOff << int(Qt::Key_F) << "_ANE" << "" << true << true;
+  QTest::newRow("Alt+N: Nuove liste, a new game")   << twoGames << wrong << int(Qt::Key_N) << "_ANE" << "" << true << true;
+  QTest::newRow("Alt+E: Esci")                      << game << none << int(Qt::Key_E) << "_ANE" << "" << true << false;
+  QTest::newRow("Alt+Q: nothing, no answer")        << game << wrong << int(Qt::Key_Q) << "_ANE" << wrongText("K") << true << true;
+  // clang-format on
+}
+
+void MainWindowTest::shortcuts() {
+  QFETCH(QList<int>, game);
+  QFETCH(QStringList, before);
+  QFETCH(int, key);
+  QFETCH(QString, wordAfter);
+  QFETCH(QString, result);
+  QFETCH(bool, facileAfter);
+  QFETCH(bool, shownAfter);
+
+  Fixture f(script(std::vector<int>(game.begin(), game.end())));
+  f.writeSameLists({"CANE", "GATTO", "TOPO"});
+  MainWindow& w = f.open(100);
+  for (const QString& step : before) {
+    if (step == QLatin1String("wrong")) f.click(f.letter(u'K'));
+    if (step == QLatin1String("easyOff")) f.click(f.child<QCheckBox>("easyMode"));
+    if (step == QLatin1String("right")) f.click(f.letter(u'C'));
+  }
+  const int beeps = f.desktop.beeps;
+  const QString focus = f.focusName();
+
+  const QChar letter = QLatin1Char(static_cast<char>(key - Qt::Key_A + 'a'));
+  f.type(Qt::Key(key), QString(letter), Qt::AltModifier);
+  QTRY_VERIFY_WITH_TIMEOUT(!w.isPausing(), 5000);
+
+  QCOMPARE(w.isVisible(), shownAfter);
+  QCOMPARE(f.word(), wordAfter);
+  QCOMPARE(f.result(), result);
+  QCOMPARE(f.desktop.beeps, beeps);
+  QCOMPARE(f.child<QCheckBox>("easyMode")->isChecked(), facileAfter);
+  QCOMPARE(f.child<QAbstractButton>("skip")->isVisibleTo(&w), facileAfter);
+  if (shownAfter) QCOMPARE(f.focusName(), focus);
+  QVERIFY(f.desktop.errors.isEmpty());
+}
+
+void MainWindowTest::shortcutsAreNamed() {
+  // Each command's tooltip and accessible description name its key (its caption is unchanged:
+  // see layout()).
+  Fixture f;
+  f.writeSameLists({"MELA"});
+  f.open();
+  const std::pair<const char*, const char*> commands[] = {
+      {"skip", "Seguente (Alt+S)"}, {"lists", "Liste (Alt+L)"}, {"newLists", "Nuove liste (Alt+N)"},
+      {"about", "Autore (Alt+A)"},  {"quit", "Esci (Alt+E)"},   {"easyMode", "Facile (Alt+F)"}};
+  for (const auto& [name, named] : commands) {
+    QWidget* command = f.child(name);
+    QCOMPARE(command->toolTip(), QString::fromUtf8(named));
+    QCOMPARE(command->accessibleDescription(), QString::fromUtf8(named));
+  }
 }
 
 void MainWindowTest::clickFocus_data() {
@@ -756,8 +900,8 @@ void MainWindowTest::pauseHoldsInput_data() {
       << QStringList{u"click:Y"_s, u"key:x"_s} << "_ATTO" << wrongText("X") << "1 / 2" << 2;
   QTest::newRow("double click on a letter")
       << QStringList{u"double:Y"_s} << "_ATTO" << wrongText("Y") << "1 / 2" << 2;
-  QTest::newRow("Space on the focused A")
-      << QStringList{u"key: "_s} << "_ATTO" << wrongText("A") << "1 / 2" << 2;
+  QTest::newRow("Space on the focused A: one answer")
+      << QStringList{u"key: "_s} << "_ATTO" << wrongText(" ") << "1 / 2" << 1;
   QTest::newRow("right letter held: next pause, then the rest")
       << QStringList{u"key:g"_s, u"click:K"_s} << "_OPO" << wrongText("K") << "2 / 3" << 1;
   QTest::newRow("two right letters held") << QStringList{u"click:G"_s, u"key:t"_s} << "TOPO"
@@ -1074,6 +1218,150 @@ void MainWindowTest::firstGameStartsOnce() {
   QCOMPARE(f.asked(), 2);
   QCOMPARE(f.word(), word);
   QVERIFY(f.desktop.errors.isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// What a screen reader is told and sees
+
+void MainWindowTest::announcements_data() {
+  // "key:x" types x, "alt:x" types Alt+x, "click:X", "skip", "easyOff" (a click), "pause"
+  QTest::addColumn<QStringList>("actions");
+  QTest::addColumn<QStringList>("announced");
+
+  // The words come in the order CANE, GATTO, TOPO, each with its first letter hidden.
+  const QString cane = u"trattino basso A N E"_s;
+  const QString gatto = u"trattino basso A T T O"_s;
+  QTest::newRow("start: the first word, spelled") << QStringList{} << QStringList{cane};
+  QTest::newRow("wrong: the result with the score")
+      << QStringList{u"click:K"_s} << QStringList{cane, u"\"K\" SBAGLIATO, 0 / 1"_s};
+  QTest::newRow("typed wrong, twice: one announcement each")
+      << QStringList{u"key:k"_s, u"key:j"_s}
+      << QStringList{cane, u"\"K\" SBAGLIATO, 0 / 1"_s, u"\"J\" SBAGLIATO, 0 / 1"_s};
+  QTest::newRow("wrong with easy mode off: result, score and the next word at one go")
+      << QStringList{u"easyOff"_s, u"click:K"_s}
+      << QStringList{cane, u"\"K\" SBAGLIATO, 0 / 1. "_s + gatto};
+  QTest::newRow("right: the result with the score, the next word after the pause")
+      << QStringList{u"key:c"_s, u"pause"_s}
+      << QStringList{cane, u"\"C\" CORRETTO, 1 / 1"_s, gatto};
+  QTest::newRow("a letter held in the pause: the next word with its result at one go")
+      << QStringList{u"click:C"_s, u"key:x"_s, u"pause"_s}
+      << QStringList{cane, u"\"C\" CORRETTO, 1 / 1"_s, gatto + u". \"X\" SBAGLIATO, 1 / 2"_s};
+  QTest::newRow("skip: the next word") << QStringList{u"skip"_s} << QStringList{cane, gatto};
+  QTest::newRow("Facile clicked: nothing (the screen reader tells its focused box)")
+      << QStringList{u"easyOff"_s} << QStringList{cane};
+  QTest::newRow("Facile switched by Alt+F, twice: its state each time")
+      << QStringList{u"alt:f"_s, u"alt:f"_s}
+      << QStringList{cane, u"Facile non attivo"_s, u"Facile attivo"_s};
+  QTest::newRow("Alt+S: the next word") << QStringList{u"alt:s"_s} << QStringList{cane, gatto};
+}
+
+void MainWindowTest::announcements() {
+  // After each judged answer the screen reader is told the result and the score, and each new
+  // word when it comes; what comes together is told at one go, since of two announcements back
+  // to back a screen reader speaks only the last.
+  QFETCH(QStringList, actions);
+  QFETCH(QStringList, announced);
+
+  Fixture f(script({0, 0, 1, 0, 0, 0}));
+  f.writeSameLists({"CANE", "GATTO", "TOPO"});
+  f.create(50);
+  AnnouncementRecorder recorder(*f.window);
+  f.show();
+  MainWindow& w = *f.window;
+  for (const QString& action : actions) {
+    const QString letter = action.section(QLatin1Char(':'), 1);
+    if (action.startsWith(QLatin1String("key:"))) {
+      f.typeLetter(letter.at(0));
+    } else if (action.startsWith(QLatin1String("click:"))) {
+      f.click(f.letter(letter.at(0)));
+    } else if (action.startsWith(QLatin1String("alt:"))) {
+      f.type(Qt::Key(Qt::Key_A + letter.at(0).unicode() - 'a'), letter, Qt::AltModifier);
+    } else if (action == QLatin1String("skip")) {
+      f.click(f.child<QAbstractButton>("skip"));
+    } else if (action == QLatin1String("easyOff")) {
+      f.click(f.child<QCheckBox>("easyMode"));
+    } else if (action == QLatin1String("pause")) {
+      QTRY_VERIFY_WITH_TIMEOUT(!w.isPausing(), 5000);
+    }
+  }
+  QCOMPARE(recorder.announced(), announced);
+  QVERIFY(f.desktop.errors.isEmpty());
+}
+
+void MainWindowTest::finalMessageComesAfterTheLastResult() {
+  // A wrong last answer with easy mode off ends the game at once: its result and the score are
+  // told before the final box opens, which the screen reader then reads.
+  Fixture f(script({0, 0}));
+  f.writeSameLists({"CANE"});
+  f.create();
+  AnnouncementRecorder recorder(*f.window);
+  f.show();
+  f.click(f.child<QCheckBox>("easyMode"));
+  QStringList toldBeforeTheBox;
+  f.desktop.whileMessageShown = [&] { toldBeforeTheBox = recorder.announced(); };
+
+  f.click(f.letter(u'K'));
+  QCOMPARE(f.desktop.messages.size(), 1);
+  const QStringList told{u"trattino basso A N E"_s, u"\"K\" SBAGLIATO, 0 / 1"_s};
+  QCOMPARE(toldBeforeTheBox, told);
+  QCOMPARE(recorder.announced(), told);
+}
+
+void MainWindowTest::spelledOut_data() {
+  QTest::addColumn<QString>("word");
+  QTest::addColumn<QString>("spoken");
+
+  QTest::newRow("gap inside") << "CA_A"
+                              << "C A trattino basso A";
+  QTest::newRow("gap first, accented letter") << "_ERCHÉ"
+                                              << "trattino basso E R C H É";
+  QTest::newRow("a space") << "PESCE _ANE"
+                           << "P E S C E spazio trattino basso A N E";
+  QTest::newRow("cut short") << "AB_C…"
+                             << "A B trattino basso C …";
+}
+
+void MainWindowTest::spelledOut() {
+  QFETCH(QString, word);
+  QFETCH(QString, spoken);
+  QCOMPARE(tessivo::spelledOut(word), spoken);
+}
+
+void MainWindowTest::accessibleWindowAndFields() {
+  // The window is a frame named after the program, and so is its icon; its caption stays the
+  // list folder's pattern. The result and score fields are labelled by their captions, the word
+  // panel is named by the word shown (at most 200 characters of it, as on screen), and that word
+  // is announced as shown.
+  Fixture f(script({0, 0}));
+  const std::string longWord(300, 'E');
+  f.writeSameLists({"M" + longWord});
+  f.create();
+  AnnouncementRecorder recorder(*f.window);
+  f.show();
+  MainWindow& w = *f.window;
+
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w);
+  QVERIFY(window);
+  QCOMPARE(window->role(), QAccessible::Window);
+  QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Tessivo 1.0"));
+  QCOMPARE(w.windowIconText(), QStringLiteral("Tessivo 1.0"));
+  QCOMPARE(w.windowTitle(), f.caption());
+
+  for (const auto& [field, caption] :
+       {std::pair{"result", "resultCaption"}, std::pair{"score", "scoreCaption"}}) {
+    QAccessibleInterface* fieldFace = QAccessible::queryAccessibleInterface(f.child(field));
+    QAccessibleInterface* captionFace = QAccessible::queryAccessibleInterface(f.child(caption));
+    const auto labels = fieldFace->relations(QAccessible::Label);
+    QVERIFY2(labels.size() == 1 && labels[0].first->object() == f.child(caption), field);
+    const auto labelled = captionFace->relations(QAccessible::Labelled);
+    QVERIFY2(labelled.size() == 1 && labelled[0].first->object() == f.child(field), caption);
+  }
+
+  const QString shown = u"_"_s + QString(199, u'E') + QChar(0x2026);
+  QCOMPARE(f.word(), shown);
+  QAccessibleInterface* word = QAccessible::queryAccessibleInterface(f.child("wordPanel"));
+  QCOMPARE(word->text(QAccessible::Name), shown);
+  QCOMPARE(recorder.announced(), QStringList{tessivo::spelledOut(shown)});
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -1,0 +1,38 @@
+#include "platform/warningsound.h"
+
+#include <canberra.h>
+
+#include <QApplication>
+
+namespace tessivo {
+
+WarningSound::~WarningSound() {
+  if (m_context) ca_context_destroy(m_context);
+}
+
+bool WarningSound::open() {
+  if (m_context) return true;
+  ca_context* context = nullptr;
+  if (ca_context_create(&context) != CA_SUCCESS) return false;
+  ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Tessivo", CA_PROP_APPLICATION_ID,
+                          "tessivo", CA_PROP_APPLICATION_ICON_NAME, "tessivo", nullptr);
+  // A context that is not open would try to open itself, and wait for the sound server, at
+  // every play: one that cannot be opened now is dropped.
+  if (ca_context_open(context) != CA_SUCCESS) {
+    ca_context_destroy(context);
+    return false;
+  }
+  m_context = context;
+  return true;
+}
+
+void WarningSound::play() {
+  if (m_context &&
+      ca_context_play(m_context, 0, CA_PROP_EVENT_ID, "dialog-warning", CA_PROP_EVENT_DESCRIPTION,
+                      "Risposta sbagliata", nullptr) == CA_SUCCESS) {
+    return;
+  }
+  QApplication::beep();
+}
+
+}  // namespace tessivo
