@@ -38,6 +38,7 @@ CHOOSER_TITLE = "Scegli la lista di parole :"
 ABOUT_TITLE = "Informazioni sull'autore"
 MAIL_ERROR = "Si è verificato un errore !!"
 LETTERS = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
+MAIN = "(the main window)"  # stands for its title, which is the message boxes' too
 
 READ_LIMIT_S = 5.0  # an accessibility read that takes longer is no answer
 SETTLE_S = 3.0  # how long a window opened or closed is given to show the change
@@ -94,6 +95,8 @@ class XInput:
 class Soak:
     def __init__(self, app, rng):
         self.app = app
+        # A call on the accessibility bus that gets no answer within the limit fails.
+        Atspi.set_timeout(int(READ_LIMIT_S * 1000), -1)
         self.x = XInput()
         self.last_click = ((-100, -100), 0.0)  # the program's last click: place, time
         self.rng = rng
@@ -139,18 +142,25 @@ class Soak:
 
     def read(self):
         """The accessibility read: the program's windows on show and the main window's texts.
-        It must be answered within READ_LIMIT_S."""
-        if not alive(self.app.pid):
-            raise Failure("the program has ended (crashed)")
+        It must be answered within READ_LIMIT_S. A window that closes while it is read is gone
+        from the bus halfway: the read is made again."""
         started = time.monotonic()
-        try:
-            windows = self.app.windows()
-            titles = [w.title for w in windows]
-            fields = self.fields()
-        except GLib.Error as error:
-            state = "ended" if not alive(self.app.pid) else "running"
-            raise Failure(f"an accessibility read got no answer (program {state}): {error}") \
-                from error
+        while True:
+            if not alive(self.app.pid):
+                raise Failure("the program has ended (crashed)")
+            try:
+                windows = self.app.windows()
+                # The main window has the title of the message boxes; it is the only frame.
+                titles = [MAIN if w.role == Atspi.Role.FRAME else w.title for w in windows]
+                fields = self.fields()
+                break
+            except GLib.Error as error:
+                if not alive(self.app.pid):
+                    raise Failure(f"the program has ended (crashed): {error}") from error
+                if time.monotonic() - started > READ_LIMIT_S:
+                    raise Failure(f"an accessibility read got no answer within "
+                                  f"{READ_LIMIT_S:.0f} s: {error}") from error
+                time.sleep(0.02)
         took = time.monotonic() - started
         self.read_time += took
         self.reads += 1
@@ -158,7 +168,7 @@ class Soak:
         check(took <= READ_LIMIT_S, f"an accessibility read took {took:.1f} s")
         for title in set(titles) - {t for t, _ in self.state.windows}:
             self.opened[title] += 1
-        return State(windows=[(t, w) for t, w in zip(titles, windows)], fields=fields)
+        return State(windows=list(zip(titles, windows)), fields=fields)
 
     def fields(self):
         """What the main window shows, as App.fields reads it, from the names of its labels only
@@ -176,7 +186,7 @@ class Soak:
                       list_label=one(lambda t: t in [n + " :" for n in lists.names]))
 
     def describe(self):
-        return [f"{t!r} {w.texts()}" if w is not self.main else t for t, w in self.state.windows]
+        return [f"{t!r} {w.texts()}" for t, w in self.state.windows]
 
     def top(self, state):
         """The window that input goes to: a message box first, then a dialog, then the main
@@ -379,8 +389,8 @@ class Soak:
         self.count += 1
         if self.trace:
             print(f"soak: input {self.count}: {kind}: {done} -> "
-                  f"{[t for t, _ in self.state.windows][1:]} {tuple(self.state.fields)}",
-                  flush=True)
+                  f"{[t for t, _ in self.state.windows if t != MAIN]} "
+                  f"{tuple(self.state.fields)}", flush=True)
 
     def wind_down(self):
         """Closes every window but the main one and waits for the pause to end: the program is
@@ -413,9 +423,15 @@ class Soak:
     def quit(self):
         """Clicks "Esci" and waits for the program to end. A message box that came up at the
         last moment (the last input ended a game) takes the click: it is closed, and "Esci"
-        clicked again."""
-        for _ in range(3):
-            self.wind_down()
+        clicked again. (A click given during a pause is acted on after it: the program may
+        then end while the soak is closing that box.)"""
+        for attempt in range(3):
+            try:
+                self.wind_down()
+            except Failure:
+                if attempt > 0 and not alive(self.app.pid):
+                    return
+                raise
             self.click(self.main_places["Esci"])
             deadline = time.monotonic() + 3
             while alive(self.app.pid):
