@@ -297,7 +297,10 @@ void MainWindow::announceShown() {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == windowHandle()) {
     if (m_pausing && isPlayerInput(event)) {
-      m_heldInput.emplace_back(event->clone());
+      const std::shared_ptr<QEvent> held(event->clone());
+      m_heldInput.emplace_back([this, held] {
+        if (QWindow* window = windowHandle()) QCoreApplication::sendEvent(window, held.get());
+      });
       return true;
     }
     if (event->type() == QEvent::KeyPress) {
@@ -372,11 +375,21 @@ bool MainWindow::runShortcut(int key) {
   return false;
 }
 
+// Clicks and keys given to the window during the pause are held as they arrive; a button pressed
+// otherwise (by a screen reader's Press action) is held here.
+bool MainWindow::heldForPause(std::function<void()> action) {
+  if (!m_pausing) return false;
+  m_heldInput.push_back(std::move(action));
+  return true;
+}
+
 void MainWindow::onLetterClicked(int letter) {
+  if (heldForPause([this, letter] { onLetterClicked(letter); })) return;
   runHandler(m_desktop, this, [&] { judge(static_cast<char>('A' + letter)); });
 }
 
 void MainWindow::onSkipClicked() {
+  if (heldForPause([this] { onSkipClicked(); })) return;
   runHandler(m_desktop, this, [this] {
     m_game.skip();
     announceShown();
@@ -391,6 +404,7 @@ void MainWindow::onEasyModeToggled(bool on) {
 }
 
 void MainWindow::onNewListsClicked() {
+  if (heldForPause([this] { onNewListsClicked(); })) return;
   runHandler(m_desktop, this, [this] {
     m_result->clear();
     m_score->clear();
@@ -400,6 +414,7 @@ void MainWindow::onNewListsClicked() {
 }
 
 void MainWindow::onListsClicked() {
+  if (heldForPause([this] { onListsClicked(); })) return;
   runHandler(m_desktop, this, [this] {
     // Without three drawn lists there is nothing to choose from: the reason is given again.
     if (m_drawFailure) {
@@ -426,10 +441,12 @@ void MainWindow::onChoiceConfirmed(const WordsSnapshot& words) {
 }
 
 void MainWindow::onAboutClicked() {
+  if (heldForPause([this] { onAboutClicked(); })) return;
   runHandler(m_desktop, this, [this] { AboutDialog::showFor(this, m_desktop); });
 }
 
 void MainWindow::onQuitClicked() {
+  if (heldForPause([this] { onQuitClicked(); })) return;
   runHandler(m_desktop, this, [this] { close(); });
 }
 
@@ -445,9 +462,9 @@ void MainWindow::endPause() {
 void MainWindow::replayHeldInput() {
   // Stops when a held letter starts another pause: the rest waits for that one to end.
   while (!m_pausing && !m_heldInput.empty()) {
-    const std::unique_ptr<QEvent> event = std::move(m_heldInput.front());
+    const std::function<void()> action = std::move(m_heldInput.front());
     m_heldInput.pop_front();
-    if (QWindow* window = windowHandle()) QCoreApplication::sendEvent(window, event.get());
+    action();
   }
 }
 

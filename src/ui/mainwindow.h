@@ -16,12 +16,13 @@
 // box.
 //
 // During the pause after a right answer the window keeps painting, but the player's input to it
-// (keys, clicks, the close box) is held back and handed on in order when the pause ends, as if it
-// had waited in the system's input queue.
+// (keys, clicks, the close box, and buttons pressed by a screen reader) is held back and handed on
+// in order when the pause ends, as if it had waited in the system's input queue.
 
 #include <QTimer>
 #include <QWidget>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,6 +88,8 @@ class MainWindow : public QWidget, private GameView {
   bool runShortcut(int key);
   void endPause();
   void replayHeldInput();
+  // During the pause, keeps `action` for the pause's end and returns true.
+  bool heldForPause(std::function<void()> action);
 
   void onLetterClicked(int letter);
   void onSkipClicked();
@@ -146,7 +149,8 @@ class MainWindow : public QWidget, private GameView {
   int m_pauseLength = 1000;
   bool m_pausing = false;
   QTimer m_pauseTimer;
-  std::deque<std::unique_ptr<QEvent>> m_heldInput;
+  // What the player did during the pause, to be done in order once it ends.
+  std::deque<std::function<void()>> m_heldInput;
 };
 
 }  // namespace tessivo

@@ -282,6 +282,8 @@ class MainWindowTest : public QObject {
   void pauseHoldsInput();
   void pauseLastsOneSecondAndKeepsPainting();
   void closeBoxDuringPauseWaitsForIt();
+  void pressActionsDuringPauseWait_data();
+  void pressActionsDuringPauseWait();
 
   void newListsStartsANewGameOnAFreshDraw();
   void newListsKeepsTheKeyboard();
@@ -1001,6 +1003,63 @@ void MainWindowTest::closeBoxDuringPauseWaitsForIt() {
 
   QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 5000);
   QVERIFY(!w.isPausing());
+  QVERIFY(f.desktop.errors.isEmpty());
+}
+
+void MainWindowTest::pressActionsDuringPauseWait_data() {
+  // A button pressed during the pause without the mouse (a screen reader's Press action clicks
+  // it) waits for the pause's end like a click.
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QString>("wordAfter");
+  QTest::addColumn<QString>("resultAfter");
+  QTest::addColumn<bool>("chooserOpened");
+
+  QTest::newRow("letter G: judged against the next word") << "letterG"
+                                                          << "GATTO" << rightText("G") << false;
+  QTest::newRow("letter K: a wrong answer to the next word") << "letterK"
+                                                             << "_ATTO" << wrongText("K") << false;
+  QTest::newRow("Seguente: the word after the next") << "skip"
+                                                     << "_OPO"
+                                                     << "" << false;
+  QTest::newRow("Liste: the chooser after the pause") << "lists"
+                                                      << "_ATTO"
+                                                      << "" << true;
+}
+
+void MainWindowTest::pressActionsDuringPauseWait() {
+  QFETCH(QString, button);
+  QFETCH(QString, wordAfter);
+  QFETCH(QString, resultAfter);
+  QFETCH(bool, chooserOpened);
+
+  // CANE, then GATTO, then TOPO, each with its first letter hidden.
+  Fixture f(script({0, 0, 1, 0, 0, 0}));
+  f.writeSameLists({"CANE", "GATTO", "TOPO"});
+  MainWindow& w = f.open(200);
+  tessivo::ListChooser chooser(f.desktop, &w);
+  w.setListChooser(&chooser);
+  bool opened = false;
+  bool openedDuringPause = false;
+  QTimer watch;
+  connect(&watch, &QTimer::timeout, &chooser, [&] {
+    if (QApplication::activeModalWidget() != &chooser) return;
+    opened = true;
+    openedDuringPause = openedDuringPause || w.isPausing();
+    chooser.reject();
+  });
+  watch.start(5);
+
+  f.typeLetter(u'c');
+  QVERIFY(w.isPausing());
+  f.child<QAbstractButton>(qPrintable(button))->click();
+  QCOMPARE(f.word(), QStringLiteral("CANE"));
+  QCOMPARE(f.result(), rightText("C"));
+
+  QTRY_VERIFY_WITH_TIMEOUT(!w.isPausing() || f.word() == wordAfter, 5000);
+  QTRY_COMPARE(f.word(), wordAfter);
+  QCOMPARE(f.result(), resultAfter);
+  QTRY_COMPARE(opened, chooserOpened);
+  QVERIFY(!openedDuringPause);
   QVERIFY(f.desktop.errors.isEmpty());
 }
 
