@@ -1,12 +1,7 @@
 # Configures, builds and runs the unit and widget tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer. Run with -DSOURCE_DIR=... -DBINARY_DIR=... -DGENERATOR=... -P.
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
-function(run)
-  execute_process(COMMAND ${ARGV} RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "failed (${rc}): ${ARGV}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/RunStep.cmake)
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BINARY_DIR} -G ${GENERATOR} -DCMAKE_BUILD_TYPE=Debug
     -DTESSIVO_SANITIZE=ON -DTESSIVO_E2E=OFF -DTESSIVO_SANITIZER_TEST=OFF -DTESSIVO_BENCH=OFF)
 run(${CMAKE_COMMAND} --build ${BINARY_DIR} --parallel ${cores})

@@ -22,11 +22,14 @@ Panel::Panel(QWidget* parent) : QLabel(parent) {
   setEdge({});
 }
 
+QPalette panelPalette(QPalette palette, const QColor& background, const QColor& text) {
+  palette.setColor(QPalette::Window, background);
+  palette.setColor(QPalette::WindowText, text);
+  return palette;
+}
+
 void Panel::setColours(const QColor& background, const QColor& text) {
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, background);
-  pal.setColor(QPalette::WindowText, text);
-  setPalette(pal);
+  setPalette(panelPalette(palette(), background, text));
 }
 
 void Panel::setEdge(PanelEdge edge) {

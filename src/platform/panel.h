@@ -19,6 +19,10 @@ struct PanelEdge {
   void draw(QPainter& painter, const QRect& rect, const QPalette& palette) const;
 };
 
+// `palette` with a panel's background and text colours (Window and WindowText: the panel's
+// children, push buttons among them, keep their own button colours).
+QPalette panelPalette(QPalette palette, const QColor& background, const QColor& text);
+
 // A flat coloured box with a one-line caption centred in it, cut off at its edges, inside its
 // edge. It shows text only; PanelButton is the clickable one.
 class Panel : public QLabel {

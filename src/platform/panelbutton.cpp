@@ -12,12 +12,7 @@ PanelButton::PanelButton(QWidget* parent) : QAbstractButton(parent) {
 }
 
 void PanelButton::setColours(const QColor& background, const QColor& text) {
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, background);
-  pal.setColor(QPalette::Button, background);
-  pal.setColor(QPalette::WindowText, text);
-  pal.setColor(QPalette::ButtonText, text);
-  setPalette(pal);
+  setPalette(panelPalette(palette(), background, text));
 }
 
 void PanelButton::setEdge(PanelEdge edge) {
