@@ -56,7 +56,9 @@ void PanelButton::paintEvent(QPaintEvent*) {
 }
 
 void PanelButton::mouseDoubleClickEvent(QMouseEvent* event) {
-  // The second press of a double click starts no click of its own.
+  // The second press of a double click starts no click of its own. Input given during a pause
+  // comes back later with that press as a plain one just before the double click: it is undone.
+  setDown(false);
   event->accept();
 }
 

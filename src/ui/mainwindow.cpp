@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include "core/cp1252.h"
@@ -44,6 +46,48 @@ bool isPlayerInput(const QEvent* event) {
       return true;
     default:
       return false;
+  }
+}
+
+// What replays an input event held during the pause, sent to the window again. Keys and the
+// close request are copied whole. A copied mouse or wheel event would share its point with the
+// pointer's later events, which move it: a click held after another one would come back where
+// the later click was. Their values are kept instead, and a new event is made from them.
+std::function<void(QWindow*)> replayOf(const QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+      // The press that makes a double click comes back as a plain press, followed by the double
+      // click: a widget that takes a double click for no click of its own undoes that press.
+      const auto* mouse = static_cast<const QMouseEvent*>(event);
+      return [type = event->type(), position = mouse->position(),
+              scenePosition = mouse->scenePosition(), globalPosition = mouse->globalPosition(),
+              button = mouse->button(), buttons = mouse->buttons(), modifiers = mouse->modifiers(),
+              device = mouse->pointingDevice(), timestamp = mouse->timestamp()](QWindow* window) {
+        QMouseEvent again(type, position, scenePosition, globalPosition, button, buttons, modifiers,
+                          device);
+        again.setTimestamp(timestamp);
+        QCoreApplication::sendEvent(window, &again);
+      };
+    }
+    case QEvent::Wheel: {
+      const auto* wheel = static_cast<const QWheelEvent*>(event);
+      return [position = wheel->position(), globalPosition = wheel->globalPosition(),
+              pixelDelta = wheel->pixelDelta(), angleDelta = wheel->angleDelta(),
+              buttons = wheel->buttons(), modifiers = wheel->modifiers(), phase = wheel->phase(),
+              inverted = wheel->inverted(), source = wheel->source(),
+              device = wheel->pointingDevice(), timestamp = wheel->timestamp()](QWindow* window) {
+        QWheelEvent again(position, globalPosition, pixelDelta, angleDelta, buttons, modifiers,
+                          phase, inverted, source, device);
+        again.setTimestamp(timestamp);
+        QCoreApplication::sendEvent(window, &again);
+      };
+    }
+    default: {
+      const std::shared_ptr<QEvent> copy(event->clone());
+      return [copy](QWindow* window) { QCoreApplication::sendEvent(window, copy.get()); };
+    }
   }
 }
 
@@ -297,9 +341,8 @@ void MainWindow::announceShown() {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == windowHandle()) {
     if (m_pausing && isPlayerInput(event)) {
-      const std::shared_ptr<QEvent> held(event->clone());
-      m_heldInput.emplace_back([this, held] {
-        if (QWindow* window = windowHandle()) QCoreApplication::sendEvent(window, held.get());
+      m_heldInput.emplace_back([this, replay = replayOf(event)] {
+        if (QWindow* window = windowHandle()) replay(window);
       });
       return true;
     }

@@ -219,6 +219,9 @@ class Soak:
     def showing_title(self, title):
         return lambda state: any(t == title for t, _ in state.windows)
 
+    def showing_either(self, *titles):
+        return lambda state: any(t in titles for t, _ in state.windows)
+
     def gone(self, window):
         return lambda state: all(w.node != window.node for _, w in state.windows)
 
@@ -271,10 +274,11 @@ class Soak:
         elif not self.click(self.main_places[kind]) and kind != "Facile":
             kind += " (second press)"
         self.state = self.read()
+        # A click given during the pause after the last word waits for the final score's box.
         if kind == "Liste":
-            self.settle("the chooser to open", self.showing_title(CHOOSER_TITLE))
+            self.settle("the chooser to open", self.showing_either(CHOOSER_TITLE, APP_TITLE))
         elif kind == "Autore":
-            self.settle("the About box to open", self.showing_title(ABOUT_TITLE))
+            self.settle("the About box to open", self.showing_either(ABOUT_TITLE, APP_TITLE))
         return kind
 
     def chooser_controls(self, chooser):

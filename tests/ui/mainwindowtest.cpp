@@ -282,6 +282,7 @@ class MainWindowTest : public QObject {
   void pauseHoldsInput();
   void pauseLastsOneSecondAndKeepsPainting();
   void closeBoxDuringPauseWaitsForIt();
+  void doubleClickOnACommandInThePause();
   void pressActionsDuringPauseWait_data();
   void pressActionsDuringPauseWait();
 
@@ -886,7 +887,8 @@ void MainWindowTest::seguente() {
 // The pause after a right answer
 
 void MainWindowTest::pauseHoldsInput_data() {
-  QTest::addColumn<QStringList>("held");  // "key:x" types x, "click:X" clicks X, "double:X"
+  // "key:x" types x, "click:X" clicks the letter X or the command named X, "double:X" double-clicks
+  QTest::addColumn<QStringList>("held");
   QTest::addColumn<QString>("wordAfter");
   QTest::addColumn<QString>("result");
   QTest::addColumn<QString>("score");
@@ -902,6 +904,15 @@ void MainWindowTest::pauseHoldsInput_data() {
       << QStringList{u"click:Y"_s, u"key:x"_s} << "_ATTO" << wrongText("X") << "1 / 2" << 2;
   QTest::newRow("double click on a letter")
       << QStringList{u"double:Y"_s} << "_ATTO" << wrongText("Y") << "1 / 2" << 2;
+  // Each held click comes back where it was given, not where a later one was.
+  QTest::newRow("clicks on two letters")
+      << QStringList{u"click:Y"_s, u"click:K"_s} << "_ATTO" << wrongText("K") << "1 / 2" << 2;
+  QTest::newRow("double click, then a click on another letter")
+      << QStringList{u"double:Y"_s, u"click:K"_s} << "_ATTO" << wrongText("K") << "1 / 2" << 3;
+  QTest::newRow("Seguente, then a letter")
+      << QStringList{u"click:skip"_s, u"click:K"_s} << "_OPO" << wrongText("K") << "1 / 3" << 1;
+  QTest::newRow("Seguente double-clicked: one skip, then a letter")
+      << QStringList{u"double:skip"_s, u"click:K"_s} << "_OPO" << wrongText("K") << "1 / 3" << 1;
   QTest::newRow("Space on the focused A: one answer")
       << QStringList{u"key: "_s} << "_ATTO" << wrongText(" ") << "1 / 2" << 1;
   QTest::newRow("right letter held: next pause, then the rest")
@@ -939,10 +950,15 @@ void MainWindowTest::pauseHoldsInput() {
                  ? Qt::Key_Space
                  : Qt::Key(Qt::Key_A + letter.at(0).toUpper().unicode() - 'A'),
              letter);
-    } else if (what == QLatin1String("click")) {
-      f.click(f.letter(letter.at(0)));
     } else {
-      f.doubleClick(f.letter(letter.at(0)));
+      // A letter, or a command by its object name.
+      QWidget* target = letter.size() == 1 ? f.letter(letter.at(0))
+                                           : f.child<QAbstractButton>(qPrintable(letter));
+      if (what == QLatin1String("click")) {
+        f.click(target);
+      } else {
+        f.doubleClick(target);
+      }
     }
   }
   // Nothing was judged yet.
@@ -983,6 +999,25 @@ void MainWindowTest::pauseLastsOneSecondAndKeepsPainting() {
   QVERIFY(timerFiredDuringPause);
   QVERIFY(watcher.paintsDuringPause > 0);
   QCOMPARE(f.result(), QString());
+}
+
+void MainWindowTest::doubleClickOnACommandInThePause() {
+  // A command double-clicked during the pause runs once after it, as it does at any other time;
+  // a letter double-clicked is two answers (see pauseHoldsInput).
+  // CANE, GATTO, TOPO, MELA, each with its first letter hidden.
+  Fixture f(script({0, 0, 1, 0, 0, 0, 0, 0}));
+  f.writeSameLists({"CANE", "GATTO", "TOPO", "MELA"});
+  MainWindow& w = f.open(200);
+  f.typeLetter(u'c');
+  QVERIFY(w.isPausing());
+
+  f.doubleClick(f.child<QAbstractButton>("skip"));
+  QTRY_VERIFY_WITH_TIMEOUT(!w.isPausing(), 5000);
+  QCOMPARE(f.word(), QStringLiteral("_OPO"));
+
+  f.doubleClick(f.child<QAbstractButton>("skip"));
+  QCOMPARE(f.word(), QStringLiteral("_ELA"));
+  QCOMPARE(f.score(), QStringLiteral("1 / 1"));
 }
 
 void MainWindowTest::closeBoxDuringPauseWaitsForIt() {
