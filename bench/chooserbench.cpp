@@ -9,7 +9,7 @@
 // (N Italian-like words, 1,000,000 by default, code page 1252, CR LF) and two small ones, and
 // makes the main window on it with a random source that draws the big list as list 1. Then it
 // times, in this one process, taking turns (--runs of each, 5 by default, medians printed):
-//   load   LoadListFile of the big list into an empty sorted word list, as the draw does;
+//   load   loadListFile of the big list into an empty sorted word list, as the draw does;
 //   open   a click on "Liste" until the chooser's word list has been painted once: the active
 //          list copied into the chooser's model, the chooser shown (its list names checked, its
 //          list laid out) and painted, measured from inside its modal loop. Also printed: the

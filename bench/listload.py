@@ -2,16 +2,16 @@
 """List-load benchmark: how fast the game loads a big list file, measured against `sort -f`.
 
 Run (from /work/main):
-    cmake --build build-bench --target bench_listload_run
+    cmake --build build-test --target bench_listload_run
 or, with the bench program already built:
-    /usr/bin/python3 bench/listload.py build-bench/bench/bench_listload [--runs N] [--lines N]
+    /usr/bin/python3 bench/listload.py build-test/bench/bench_listload [--runs N] [--lines N]
 
 What it does:
   1. Generates, in a temporary folder, a list file of 1,000,000 Italian-like words (syllables,
      some accented letters as single code page 1252 bytes, some capitals, CR LF line ends) and a
      UTF-8 copy of the same words with LF line ends.
   2. Makes sure the it_IT.UTF-8 locale exists (generates it with localedef when run as root).
-  3. Runs, interleaved, `bench_listload FILE` (LoadListFile into a sorted word list, the game's
+  3. Runs, interleaved, `bench_listload FILE` (loadListFile into a sorted word list, the game's
      code) and `sort -f --parallel=1` on the UTF-8 copy (output to /dev/null), both under
      LC_ALL=it_IT.UTF-8, after one unmeasured warm-up run of each. Each process is timed from
      start to exit; its peak resident memory and CPU time come from /usr/bin/time.
@@ -152,7 +152,7 @@ def main():
     our_wall, our_rss, our_cpu = zip(*ours_runs)
     sort_wall, sort_rss, sort_cpu = zip(*sort_runs)
     print(f"runs: {args.runs} of each, interleaved; medians (min..max); CPU = user + system")
-    print(f"  ours  (LoadListFile):  {med(our_wall):6.3f} s ({min(our_wall):.3f}..{max(our_wall):.3f})"
+    print(f"  ours  (loadListFile):  {med(our_wall):6.3f} s ({min(our_wall):.3f}..{max(our_wall):.3f})"
           f"  CPU {med(our_cpu):5.2f} s  peak {med(our_rss) / 1024:6.1f} MiB"
           f"  [load alone {med(our_load):.3f} s; {words} words]")
     print(f"  sort -f --parallel=1:  {med(sort_wall):6.3f} s ({min(sort_wall):.3f}..{max(sort_wall):.3f})"

@@ -3,7 +3,7 @@
 //   load_seconds=<wall time of the load> words=<count> maxrss_kb=<peak resident memory>
 // bench/listload.py starts it many times and compares it with `sort -f`; run that script, not
 // this program, for the figures:
-//   cmake --build build-bench --target bench_listload_run
+//   cmake --build build-test --target bench_listload_run
 //
 // Usage: bench_listload FILE [--verify]
 //   --verify  after the timed load, checks the result (slow; not timed): the list holds the
