@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPixmap>
+#include <QScrollBar>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -305,15 +306,19 @@ int main(int argc, char* argv[]) {
     idle.push_back(again.idle);
     copied.push_back(again.copied);
   }
-  // A jump to the far end of the list: scrolled to its last word and painted.
+  // A jump to the far end of the list: scrolled to its last word and painted. A list that fits
+  // the view has nothing to scroll, and nothing is painted again.
   double scrollEnd = 0;
+  bool scrolled = true;
   openChooser(game, chooser, [&] {
     QListView* view = wordList(chooser);
     PaintWatch endWatch(view->viewport());
     const Clock::time_point endStart = Clock::now();
     QAbstractItemModel* model = view->model();
+    const int before = view->verticalScrollBar()->value();
     view->scrollTo(model->index(model->rowCount() - 1, 0));
-    while (!endWatch.painted && secondsSince(endStart) < 60) {
+    scrolled = view->verticalScrollBar()->value() != before;
+    while (scrolled && !endWatch.painted && secondsSince(endStart) < 60) {
       QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     }
     scrollEnd = secondsSince(endStart);
@@ -330,7 +335,11 @@ int main(int argc, char* argv[]) {
               first.painted, first.idle);
   std::printf("chooser opening (median of %d): shown %.3f s, painted %.3f s, idle %.3f s\n", runs,
               median(copied), open, median(idle));
-  std::printf("scroll to the last word and repaint: %.3f s\n", scrollEnd);
+  if (scrolled) {
+    std::printf("scroll to the last word and repaint: %.3f s\n", scrollEnd);
+  } else {
+    std::printf("scroll to the last word: nothing to scroll, the list fits the view\n");
+  }
   std::printf("ratio opening / load: first %.2f, median %.2f (target <= 0.50)\n",
               first.painted / load, open / load);
 
