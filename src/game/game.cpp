@@ -31,8 +31,7 @@ void Game::newGame(WordsSnapshot words) {
   for (std::size_t i = 0; i < m_words->size(); ++i) {
     if (!(*m_words)[i].empty()) m_unused.push_back(i);
   }
-  m_wordCount = static_cast<int>(m_unused.size());
-  if (m_wordCount == 0) {
+  if (m_unused.empty()) {
     stop();
     return;
   }
@@ -91,7 +90,7 @@ void Game::endPause() {
 }
 
 void Game::endCheck() {
-  if (m_wordCount > m_asked) {
+  if (!m_unused.empty()) {
     nextWord();
     return;
   }
@@ -102,7 +101,7 @@ void Game::endCheck() {
 }
 
 void Game::skip() {
-  if (m_phase == Phase::Playing && m_wordCount > m_asked) nextWord();
+  if (m_phase == Phase::Playing && !m_unused.empty()) nextWord();
 }
 
 }  // namespace tessivo

@@ -69,7 +69,6 @@ class Game {
   int m_score = 0;  // right answers
   int m_asked = 0;  // words shown, skipped ones and the current one included
   std::size_t m_wordIndex = 0;
-  int m_wordCount = 0;  // non-empty words in the list
   // Indexes of the non-empty words not shown yet: any list length, O(1) per word.
   std::vector<std::size_t> m_unused;
   Phase m_phase = Phase::NoWord;

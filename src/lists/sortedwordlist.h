@@ -15,8 +15,6 @@ class SortedWordList {
   explicit SortedWordList(const WordCollator& collator = WordCollator::user())
       : m_collator(&collator) {}
 
-  void clear() { m_words.clear(); }
-
   // Adds every word of `words`. Throws Error("Unable to insert a line") when the list cannot
   // take them; the list is then as it was.
   // The whole list is sorted again, so add many words in one call rather than one by one.

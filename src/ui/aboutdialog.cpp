@@ -126,8 +126,6 @@ void AboutDialog::onMailLinkClicked() {
 
 void AboutDialog::showFor(QWidget* owner, Desktop& desktop) {
   const auto about = std::make_unique<AboutDialog>(desktop, owner);
-  about->m_productName->setText(productName());
-  about->m_version->setText(versionText());
   centreOnScreen(about.get());
   about->exec();
 }

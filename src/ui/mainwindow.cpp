@@ -190,7 +190,8 @@ void MainWindow::buildWindow() {
 
   m_letters = new QButtonGroup(this);
   m_letters->setObjectName(QStringLiteral("letters"));
-  connect(m_letters, &QButtonGroup::idClicked, this, &MainWindow::onLetterClicked);
+  connect(m_letters, &QButtonGroup::idClicked, this,
+          [this](int letter) { actOrHold([this, letter] { onLetterClicked(letter); }); });
 }
 
 void MainWindow::buildCommands() {
@@ -231,7 +232,8 @@ void MainWindow::buildCommands() {
     PanelButton* button =
         makePanelButton(m_commandBar, caption, geometry, kYellow, kBlue, commandFont);
     button->setObjectName(QLatin1String(name));
-    connect(button, &PanelButton::clicked, this, handler);
+    connect(button, &PanelButton::clicked, this,
+            [this, handler] { actOrHold([this, handler] { (this->*handler)(); }); });
     addShortcut(button, letter);
     return button;
   };
@@ -420,19 +422,19 @@ bool MainWindow::runShortcut(int key) {
 
 // Clicks and keys given to the window during the pause are held as they arrive; a button pressed
 // otherwise (by a screen reader's Press action) is held here.
-bool MainWindow::heldForPause(std::function<void()> action) {
-  if (!m_pausing) return false;
-  m_heldInput.push_back(std::move(action));
-  return true;
+void MainWindow::actOrHold(std::function<void()> action) {
+  if (m_pausing) {
+    m_heldInput.push_back(std::move(action));
+  } else {
+    action();
+  }
 }
 
 void MainWindow::onLetterClicked(int letter) {
-  if (heldForPause([this, letter] { onLetterClicked(letter); })) return;
   runHandler(m_desktop, this, [&] { judge(static_cast<char>('A' + letter)); });
 }
 
 void MainWindow::onSkipClicked() {
-  if (heldForPause([this] { onSkipClicked(); })) return;
   runHandler(m_desktop, this, [this] {
     m_game.skip();
     announceShown();
@@ -447,7 +449,6 @@ void MainWindow::onEasyModeToggled(bool on) {
 }
 
 void MainWindow::onNewListsClicked() {
-  if (heldForPause([this] { onNewListsClicked(); })) return;
   runHandler(m_desktop, this, [this] {
     m_result->clear();
     m_score->clear();
@@ -457,7 +458,6 @@ void MainWindow::onNewListsClicked() {
 }
 
 void MainWindow::onListsClicked() {
-  if (heldForPause([this] { onListsClicked(); })) return;
   runHandler(m_desktop, this, [this] {
     // Without three drawn lists there is nothing to choose from: the reason is given again.
     if (m_drawFailure) {
@@ -484,12 +484,10 @@ void MainWindow::onChoiceConfirmed(const WordsSnapshot& words) {
 }
 
 void MainWindow::onAboutClicked() {
-  if (heldForPause([this] { onAboutClicked(); })) return;
   runHandler(m_desktop, this, [this] { AboutDialog::showFor(this, m_desktop); });
 }
 
 void MainWindow::onQuitClicked() {
-  if (heldForPause([this] { onQuitClicked(); })) return;
   runHandler(m_desktop, this, [this] { close(); });
 }
 

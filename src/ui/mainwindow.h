@@ -88,8 +88,8 @@ class MainWindow : public QWidget, private GameView {
   bool runShortcut(int key);
   void endPause();
   void replayHeldInput();
-  // During the pause, keeps `action` for the pause's end and returns true.
-  bool heldForPause(std::function<void()> action);
+  // Runs a command the player gave now, or at the pause's end during the pause.
+  void actOrHold(std::function<void()> action);
 
   void onLetterClicked(int letter);
   void onSkipClicked();
