@@ -12,13 +12,11 @@ import time
 import traceback
 
 from soak import soak
-from tessivo_e2e import APP_TITLE, HEARD_DBFS, App, Atspi, Speech, check, extents, has_state, \
-    record, wait_for, x_frame_buttons, x_property, x_size_hints, x_window_name, x_windows_of
+from tessivo_e2e import ABOUT_TITLE, APP_TITLE, CHOOSER_TITLE, HEARD_DBFS, LETTERS, App, Atspi, \
+    Speech, check, extents, has_state, record, wait_for, x_frame_buttons, x_property, \
+    x_size_hints, x_window_name, x_windows_of
 
-CHOOSER_TITLE = "Scegli la lista di parole :"
-ABOUT_TITLE = "Informazioni sull'autore"
 FINAL_MESSAGE = "La partita è finita. Il tuo punteggio è di {}"
-LETTERS = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
 
 
 def first_game(app):
@@ -76,13 +74,14 @@ def startup(app):
     check(name in app.lists.names, f"list label {name!r} names none of {app.lists.names}")
     list_name, word, _ = app.lists.solve(shown)
     check(list_name == name, f"the word {word} is from {list_name!r}, the label says {name!r}")
-    fields = app.fields(main)
+    texts = main.texts()
+    fields = app.fields(main, texts)
     check(fields.result is None and fields.score is None, f"result and score: {fields}")
     for text in ("Indovina la lettera che manca nella parola :", "Risultato :",
                  "Il tuo punteggio :",
                  "Clicca su una lettera (o premi un tasto sulla tastiera) per completare la "
                  "parola."):
-        check(text in main.texts(), f"{text!r} not on show; on show: {main.texts()}")
+        check(text in texts, f"{text!r} not on show; on show: {texts}")
 
     # The window: client area 633 x 445 inside a 6-pixel margin.
     _, _, width, height = extents(main.node)
@@ -161,8 +160,8 @@ def play(app):
     answer_right(app, main, fourth, "3 / 4")
     box = app.wait_window(APP_TITLE)
     check(FINAL_MESSAGE.format("3/4") in box.texts(), f"final message {box.describe()}")
-    check(APP_TITLE in x_windows_of(app.pid).values(),
-          f"no X window titled {APP_TITLE!r}: {x_windows_of(app.pid)}")
+    x_windows = x_windows_of(app.pid)
+    check(APP_TITLE in x_windows.values(), f"no X window titled {APP_TITLE!r}: {x_windows}")
     app.wait_active(box)
     app.key("Return")
     app.wait_window_gone(APP_TITLE)
@@ -173,7 +172,8 @@ def play(app):
     ended = app.wait_fields(main, word=last_word, result=None, score="3 / 4")
     check(ended.list_label == name + " :", f"the list label stays: {ended}")
     app.screenshot(main)
-    check(app.fields(main) == ended, f"no new game after the final message: {app.fields(main)}")
+    fields = app.fields(main)
+    check(fields == ended, f"no new game after the final message: {fields}")
 
 
 def chooser(app):
@@ -185,9 +185,10 @@ def chooser(app):
         dialog = app.wait_window(CHOOSER_TITLE)
         app.wait_active(dialog)
         # Minimise, maximise and close, and a size of its own.
-        buttons = x_frame_buttons(dialog.x_id())
+        dialog_id = dialog.x_id()
+        buttons = x_frame_buttons(dialog_id)
         check(buttons == {"minimise", "maximise", "close"}, f"chooser title bar: {buttons}")
-        low, high = x_size_hints(dialog.x_id())
+        low, high = x_size_hints(dialog_id)
         check(high is None or (low or (0, 0)) < high, f"the chooser is resizable: {low}, {high}")
         # Three panels, left to right lists 1, 2 and 3, named by their lists.
         panels = sorted((n for n in dialog.nodes(Atspi.Role.PUSH_BUTTON)
@@ -267,8 +268,8 @@ def about(app):
 
     main.press("Autore")
     dialog = app.wait_window(ABOUT_TITLE)
-    check(ABOUT_TITLE in x_windows_of(app.pid).values(),
-          f"no X window titled {ABOUT_TITLE!r}: {x_windows_of(app.pid)}")
+    x_windows = x_windows_of(app.pid)
+    check(ABOUT_TITLE in x_windows.values(), f"no X window titled {ABOUT_TITLE!r}: {x_windows}")
     texts = dialog.texts()
     for text in ("Tessivo", "Versione 1.0"):
         check(text in texts, f"{text!r} not in the About box: {dialog.describe()}")
@@ -282,9 +283,10 @@ def about(app):
     app.wait_active(dialog)
     app.screenshot(dialog)
     # A close box only, and a fixed size.
-    buttons = x_frame_buttons(dialog.x_id())
+    dialog_id = dialog.x_id()
+    buttons = x_frame_buttons(dialog_id)
     check(buttons == {"close"}, f"the About box asks for the title bar buttons {buttons}")
-    low, high = x_size_hints(dialog.x_id())
+    low, high = x_size_hints(dialog_id)
     check(low == high == (w, h), f"the About box's minimum and maximum: {low}, {high}")
 
     # Esc does not close it, and a letter typed meanwhile does not reach the game.

@@ -31,13 +31,10 @@ import random
 import subprocess
 import time
 
-from tessivo_e2e import APP_TITLE, RESULT_RE, SCORE_RE, Atspi, Failure, Fields, GLib, centre, \
-    check, extents, walk
+from tessivo_e2e import ABOUT_TITLE, APP_TITLE, CHOOSER_TITLE, LETTERS, Atspi, Failure, GLib, \
+    centre, check, extents, walk, x_property
 
-CHOOSER_TITLE = "Scegli la lista di parole :"
-ABOUT_TITLE = "Informazioni sull'autore"
 MAIL_ERROR = "Si è verificato un errore !!"
-LETTERS = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
 MAIN = "(the main window)"  # stands for its title, which is the message boxes' too
 
 READ_LIMIT_S = 5.0  # an accessibility read that takes longer is no answer
@@ -135,10 +132,9 @@ class Soak:
 
     def frame_extents(self):
         """The window manager's frame around a window: left, right, top, bottom."""
-        out = subprocess.run(["xprop", "-id", str(self.app.x_window), "_NET_FRAME_EXTENTS"],
-                             capture_output=True, text=True, timeout=READ_LIMIT_S).stdout
-        check("=" in out, f"no frame extents from the window manager: {out!r}")
-        return [int(v) for v in out.split("=")[1].split(",")]
+        frame = x_property(self.app.x_window, "_NET_FRAME_EXTENTS")
+        check(frame is not None, "no frame extents from the window manager")
+        return [int(v) for v in frame.split(",")]
 
     def read(self):
         """The accessibility read: the program's windows on show and the main window's texts.
@@ -173,17 +169,7 @@ class Soak:
     def fields(self):
         """What the main window shows, as App.fields reads it, from the names of its labels only
         (they are always on show): the read is made after every input, and must be quick."""
-        texts = [n.get_name() for n in self.labels]
-        lists = self.app.lists
-
-        def one(predicate):
-            found = [t for t in texts if predicate(t)]
-            check(len(found) <= 1, f"several labels fit: {found}")
-            return found[0] if found else None
-        return Fields(word=one(lists.is_word_or_pattern),
-                      result=one(lambda t: RESULT_RE.match(t) is not None),
-                      score=one(lambda t: SCORE_RE.match(t) is not None),
-                      list_label=one(lambda t: t in [n + " :" for n in lists.names]))
+        return self.app.fields(self.main, [n.get_name() for n in self.labels])
 
     def describe(self):
         return [f"{t!r} {w.texts()}" for t, w in self.state.windows]
@@ -215,9 +201,6 @@ class Soak:
                 time.sleep(0.02)
         finally:
             self.settle_time += time.monotonic() - started
-
-    def showing_title(self, title):
-        return lambda state: any(t == title for t, _ in state.windows)
 
     def showing_either(self, *titles):
         return lambda state: any(t in titles for t, _ in state.windows)
@@ -355,7 +338,7 @@ class Soak:
             check(link.startswith("mailto:") and "@" in link,
                   f"the mail opener was given {link!r}, not a mailto: link")
             if outcome == "failed":
-                self.settle("the error box to open", self.showing_title(APP_TITLE))
+                self.settle("the error box to open", self.showing_either(APP_TITLE))
         return kind
 
     def opener_calls(self):

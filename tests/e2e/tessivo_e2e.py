@@ -28,6 +28,9 @@ WAIT_S = 10.0  # bound of every wait for the program to show something
 POLL_S = 0.05
 
 APP_TITLE = "Tessivo 1.0"
+CHOOSER_TITLE = "Scegli la lista di parole :"
+ABOUT_TITLE = "Informazioni sull'autore"
+LETTERS = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
 RESULT_RE = re.compile(r'^"(.)" (CORRETTO|SBAGLIATO)$')
 SCORE_RE = re.compile(r"^(\d+) / (\d+)$")
 
@@ -368,10 +371,11 @@ class App:
 
     # The main window's fields ------------------------------------------------------------------
 
-    def fields(self, main):
+    def fields(self, main, texts=None):
         """What the main window shows, read at one go: the word (with its hole, or whole during
-        the pause and at the end), the result, the score and the list label (None: empty)."""
-        texts = main.texts()
+        the pause and at the end), the result, the score and the list label (None: empty).
+        `texts`: the main window's texts when already read (else the labels on show)."""
+        texts = main.texts() if texts is None else texts
         return Fields(
             word=main.label(self.lists.is_word_or_pattern, texts),
             result=main.label(lambda t: RESULT_RE.match(t) is not None, texts),

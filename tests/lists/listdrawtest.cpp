@@ -12,7 +12,6 @@
 
 #include "lists/listfile.h"
 #include "lists/listfolder.h"
-#include "lists/listtextreader.h"
 #include "support/testsupport.h"
 
 namespace tessivo {

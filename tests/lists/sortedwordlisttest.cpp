@@ -9,8 +9,6 @@
 #include <random>
 
 #include "lists/listfile.h"
-#include "lists/listfolder.h"
-#include "lists/listtextreader.h"
 #include "support/testsupport.h"
 
 namespace tessivo {

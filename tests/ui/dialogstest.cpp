@@ -6,7 +6,6 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>

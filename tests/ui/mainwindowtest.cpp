@@ -12,14 +12,10 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QPointer>
-#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -77,8 +73,9 @@ class Fixture {
   // A list file of `words`, one a line, CR LF, code page 1252.
   void writeList(const std::string& fileName, const std::vector<std::string>& words) {
     fs::create_directories(listFolder());
-    std::ofstream out(listFolder() / fileName, std::ios::binary);
-    for (const std::string& word : words) out << word << "\r\n";
+    std::string text;
+    for (const std::string& word : words) text += word + "\r\n";
+    dir.write("tutte_le_liste/" + fileName, text);
     written.insert(written.end(), words.begin(), words.end());
   }
   // Three list files of the same words: whichever is drawn first, these words are played.
@@ -982,9 +979,7 @@ void MainWindowTest::pauseLastsOneSecondAndKeepsPainting() {
   // painted.
   Fixture f(script({0, 0}));
   f.writeSameLists({"CANE", "GATTO"});
-  f.create(0);
-  f.show();
-  MainWindow& w = *f.window;
+  MainWindow& w = f.open(0);
   PaintWatcher watcher(f.child<QLabel>("wordPanel"), w);
   bool timerFiredDuringPause = false;
 
