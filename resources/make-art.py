@@ -195,21 +195,12 @@ def over(pixels, background):
 
 def png_rgba_bytes(width, height, pixels):
     """A truecolour PNG with alpha, 8 bits a channel."""
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
     raw = bytearray()
     for y in range(height):
         raw.append(0)  # filter: none
         for p in pixels[y * width:(y + 1) * width]:
             raw.extend(p)
-    out = b"\x89PNG\r\n\x1a\n"
-    out += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    out += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    out += chunk(b"IEND", b"")
-    return out
+    return png_file(width, height, 6, raw)
 
 
 # --- stroke font -------------------------------------------------------------------------------
@@ -326,28 +317,36 @@ def make_palette(pixels, size=256):
 # --- file formats ------------------------------------------------------------------------------
 
 
+def png_chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+
+def png_file(width, height, colour_type, raw, chunks=()):
+    """A PNG of 8-bit samples: its rows `raw` (each after its filter byte), and `chunks`, a list
+    of (kind, data), between the header and the image data."""
+    out = b"\x89PNG\r\n\x1a\n"
+    out += png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0))
+    for kind, data in chunks:
+        out += png_chunk(kind, data)
+    out += png_chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    out += png_chunk(b"IEND", b"")
+    return out
+
+
 def png_bytes(width, height, palette, indices):
     """An 8-bit indexed PNG; a tRNS chunk is added when any palette entry is not opaque."""
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
     entries = list(palette) + [(0, 0, 0, 255)] * (256 - len(palette))
     raw = bytearray()
     for y in range(height):
         raw.append(0)  # filter: none
         raw.extend(indices[y * width:(y + 1) * width])
-    out = b"\x89PNG\r\n\x1a\n"
-    out += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0))
-    out += chunk(b"PLTE", b"".join(bytes(e[:3]) for e in entries))
+    chunks = [(b"PLTE", b"".join(bytes(e[:3]) for e in entries))]
     alphas = [e[3] for e in entries]
     if any(a != 255 for a in alphas):
         last = max(n for n, a in enumerate(alphas) if a != 255)
-        out += chunk(b"tRNS", bytes(alphas[:last + 1]))
-    out += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    out += chunk(b"IEND", b"")
-    return out
+        chunks.append((b"tRNS", bytes(alphas[:last + 1])))
+    return png_file(width, height, 3, raw, chunks)
 
 
 def bmp_bytes(width, height, palette, indices):
