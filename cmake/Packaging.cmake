@@ -36,12 +36,6 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz
               ${tessivo_resources}/debian/copyright ${PROJECT_SOURCE_DIR}/docs/guida-insegnanti.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# Stripped for the package as Debian strips (dh_strip): the compiler's notes go too.
-install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-  execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/tessivo/tessivo\"
-    COMMAND_ERROR_IS_FATAL ANY)
-endif()")
 # Lintian tags that do not apply to Tessivo, each with its reason.
 install(FILES ${tessivo_resources}/debian/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tessivo)

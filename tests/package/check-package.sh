@@ -83,9 +83,9 @@ awk '$2 != "root/root" { bad = 1; print } END { exit bad }' <<<"$contents" ||
 log "contents: $(wc -l <<<"$expected") files and links, as expected"
 
 # --- lintian ------------------------------------------------------------------------------
+lintian_status=0
 lintian_out=$(lintian --fail-on error,warning --display-info "$deb" 2>&1 |
-  grep -v '^running with root privileges')
-lintian_status=${PIPESTATUS[0]}
+  grep -v '^running with root privileges') || lintian_status=$?
 [ -n "$lintian_out" ] && echo "$lintian_out" | sed 's/^/  lintian | /'
 [ "$lintian_status" -eq 0 ] || fail "lintian reports errors or warnings (above)"
 grep -q '^[EW]:' <<<"$lintian_out" && fail "lintian reports errors or warnings (above)"
