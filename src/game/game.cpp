@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace tessivo {
@@ -8,18 +10,6 @@ char upCase(char ch) {
   return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
-namespace {
-
-std::string resultText(char c, const char* verdict) {
-  std::string text = "\"";
-  text += c;
-  text += "\" ";
-  text += verdict;
-  return text;
-}
-
-}  // namespace
-
 Game::Game(GameView& view, RandomSource& random) : m_view(view), m_random(random) {}
 
 void Game::newGame(WordsSnapshot words) {
@@ -27,6 +17,7 @@ void Game::newGame(WordsSnapshot words) {
   m_random.reseed();
   m_score = 0;
   m_asked = 0;
+  m_missed.clear();
   m_unused.clear();
   for (std::size_t i = 0; i < m_words->size(); ++i) {
     if (!(*m_words)[i].empty()) m_unused.push_back(i);
@@ -50,6 +41,7 @@ void Game::nextWord() {
   m_wordIndex = m_unused[pick];
   m_unused[pick] = m_unused.back();
   m_unused.pop_back();
+  m_currentMissed = false;
 
   m_shownWord = (*m_words)[m_wordIndex];
   const auto hidden =
@@ -60,8 +52,10 @@ void Game::nextWord() {
   m_view.showWord(m_shownWord);
 }
 
-std::string Game::scoreText() const {
-  return std::to_string(m_score) + " / " + std::to_string(m_asked);
+void Game::noteMissed() {
+  if (m_currentMissed) return;
+  m_currentMissed = true;
+  m_missed.push_back(m_wordIndex);
 }
 
 Verdict Game::judge(char ch) {
@@ -69,15 +63,13 @@ Verdict Game::judge(char ch) {
   const char c = upCase(ch);
   if (c == m_hiddenLetter) {
     m_view.showWord((*m_words)[m_wordIndex]);
-    m_view.showResult(resultText(c, "CORRETTO"));
     ++m_score;
-    m_view.showScore(scoreText());
+    m_view.showAnswer({.offered = c, .right = true, .score = m_score, .asked = m_asked});
     m_phase = Phase::Pausing;
     return Verdict::Right;
   }
-  m_view.showResult(resultText(c, "SBAGLIATO"));
-  m_view.warn();
-  m_view.showScore(scoreText());
+  noteMissed();
+  m_view.showAnswer({.offered = c, .right = false, .score = m_score, .asked = m_asked});
   if (!m_easyMode) endCheck();
   return Verdict::Wrong;
 }
@@ -85,7 +77,7 @@ Verdict Game::judge(char ch) {
 void Game::endPause() {
   if (m_phase != Phase::Pausing) return;
   m_phase = Phase::Playing;
-  m_view.showResult({});
+  m_view.clearResult();
   endCheck();
 }
 
@@ -94,14 +86,21 @@ void Game::endCheck() {
     nextWord();
     return;
   }
-  // Once the final message is out, nothing more is judged until the next game.
+  // Once the game is over, nothing more is judged until the next game.
   m_phase = Phase::Over;
-  m_view.showFinalMessage("La partita \xE8 finita. Il tuo punteggio \xE8 di " +
-                          std::to_string(m_score) + "/" + std::to_string(m_asked));
+  GameOver end{.score = m_score, .asked = m_asked, .missed = {}};
+  std::unordered_set<std::string_view> listed;
+  for (const std::size_t index : m_missed) {
+    const Word& word = (*m_words)[index];
+    if (listed.insert(word).second) end.missed.push_back(word);
+  }
+  m_view.showGameOver(end);
 }
 
 void Game::skip() {
-  if (m_phase == Phase::Playing && !m_unused.empty()) nextWord();
+  if (m_phase != Phase::Playing || m_unused.empty()) return;
+  noteMissed();
+  nextWord();
 }
 
 }  // namespace tessivo

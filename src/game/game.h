@@ -18,7 +18,8 @@ enum class Verdict {
 };
 
 // One game through a list of words: each non-empty word once, in random order, with one random
-// character hidden. The game shares the list it is given, which nobody changes any more.
+// character hidden. The game shares the list it is given, which nobody changes any more. It
+// reports what happens to its view as data; the view puts it into words.
 class Game {
  public:
   Game(GameView& view, RandomSource& random);
@@ -43,7 +44,7 @@ class Game {
   // Ends the pause after a right answer: empties the result, then the next word or the end.
   void endPause();
 
-  // Skips to the next word, if there is one; the skipped word counts as shown.
+  // Skips to the next word, if there is one; the skipped word counts as shown, and as missed.
   void skip();
 
   int score() const { return m_score; }
@@ -57,7 +58,7 @@ class Game {
 
   void nextWord();
   void endCheck();
-  std::string scoreText() const;
+  void noteMissed();
 
   GameView& m_view;
   RandomSource& m_random;
@@ -71,6 +72,9 @@ class Game {
   std::size_t m_wordIndex = 0;
   // Indexes of the non-empty words not shown yet: any list length, O(1) per word.
   std::vector<std::size_t> m_unused;
+  // Indexes of the words missed so far, in the order they were asked.
+  std::vector<std::size_t> m_missed;
+  bool m_currentMissed = false;  // the word on screen is in m_missed
   Phase m_phase = Phase::NoWord;
 };
 

@@ -1,23 +1,43 @@
 #pragma once
 
-#include <string>
-
 #include "core/words.h"
 
 namespace tessivo {
 
-// What the game shows and asks of the window around it. Texts are code page 1252 bytes.
+// What became of one offered character.
+struct Answer {
+  char offered = 0;  // the character offered, "a" to "z" upper-cased (code page 1252)
+  bool right = false;
+  int score = 0;  // right answers in this game so far
+  int asked = 0;  // words shown in this game so far, the current one included
+};
+
+// How a game ended.
+struct GameOver {
+  int score = 0;
+  int asked = 0;
+  // The words answered wrong at least once or skipped, whole, in the order they were asked;
+  // a word that came up twice is here once.
+  Words missed;
+};
+
+// What the game shows and asks of the window around it: the game reports what happened, the
+// window puts it into words. Words are code page 1252 bytes.
 class GameView {
  public:
   virtual ~GameView() = default;
 
-  virtual void showWord(const Word& text) = 0;  // the word panel
+  // A word on screen: a new one with "_" in place of its hidden character, or the whole word
+  // after a right answer.
+  virtual void showWord(const Word& word) = 0;
   // No word is waiting: the word panel shows its starting text, result and score are empty.
   virtual void showNoWord() = 0;
-  virtual void showResult(const std::string& text) = 0;        // the result field
-  virtual void showScore(const std::string& text) = 0;         // the score field
-  virtual void warn() = 0;                                     // the warning sound; must not wait
-  virtual void showFinalMessage(const std::string& text) = 0;  // modal
+  // An offered character was judged; a wrong answer warns. Returns at once.
+  virtual void showAnswer(const Answer& answer) = 0;
+  // The pause after a right answer is over: its result goes.
+  virtual void clearResult() = 0;
+  // The game is over; modal.
+  virtual void showGameOver(const GameOver& end) = 0;
 };
 
 }  // namespace tessivo

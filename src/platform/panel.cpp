@@ -11,7 +11,7 @@ void PanelEdge::draw(QPainter& painter, const QRect& rect, const QPalette& palet
     qDrawShadePanel(&painter, r, palette, /*sunken=*/true, 1);
     r.adjust(1, 1, -1, -1);
   }
-  if (raised) qDrawShadePanel(&painter, r, palette, /*sunken=*/false, 1);
+  if (raised) qDrawShadePanel(&painter, r, palette, sunken, 1);
 }
 
 Panel::Panel(QWidget* parent) : QLabel(parent) {

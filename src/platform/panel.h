@@ -8,10 +8,11 @@ class QPainter;
 namespace tessivo {
 
 // How a panel's edge is drawn: a 1-pixel raised bevel (or none) and, with a single border, a
-// sunken edge around it.
+// sunken edge around it. A pressed-in panel (`sunken`) draws its bevel sunken instead.
 struct PanelEdge {
   bool raised = true;
   bool singleBorder = false;
+  bool sunken = false;
 
   // The width of the edge on each side.
   int width() const { return (raised ? 1 : 0) + (singleBorder ? 1 : 0); }

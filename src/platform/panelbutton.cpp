@@ -2,13 +2,26 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
+
+#include "platform/theme.h"
 
 namespace tessivo {
 
 PanelButton::PanelButton(QWidget* parent) : QAbstractButton(parent) {
   setFocusPolicy(Qt::NoFocus);
+}
+
+void PanelButton::setCaption(const QString& caption) {
+  // A button's text makes "&x" a shortcut and hides the "&": doubled, it is shown as it is.
+  QString text = caption;
+  text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  setText(text);
+}
+
+QString PanelButton::caption() const {
+  QString caption = text();
+  caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
+  return caption;
 }
 
 void PanelButton::setColours(const QColor& background, const QColor& text) {
@@ -32,40 +45,38 @@ void PanelButton::setWordWrap(bool wrap) {
 
 QSize PanelButton::sizeHint() const {
   const int edge = 2 * m_edge.width();
-  return fontMetrics().size(Qt::TextSingleLine, text()) + QSize(edge, edge);
+  return fontMetrics().size(Qt::TextSingleLine | Qt::TextShowMnemonic, text()) + QSize(edge, edge);
 }
 
 void PanelButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (m_fillsBackground) painter.fillRect(rect(), palette().color(QPalette::Window));
+  const QColor background = palette().color(QPalette::Window);
+  if (m_fillsBackground) painter.fillRect(rect(), background);
   const int m = m_edge.width();
   const QRect inside = rect().adjusted(m, m, -m, -m);
   painter.setClipRect(inside);
   painter.setPen(palette().color(QPalette::WindowText));
-  painter.drawText(inside, Qt::AlignCenter | (m_wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine),
-                   text());
+  // TextShowMnemonic turns the doubled "&&" back into one "&"; no accelerator is underlined.
+  painter.drawText(
+      inside,
+      Qt::AlignCenter | Qt::TextShowMnemonic | (m_wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine),
+      text());
   painter.setClipping(false);
-  m_edge.draw(painter, rect(), palette());
-  if (hasFocus()) {
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = inside;
-    focus.backgroundColor = palette().color(QPalette::Window);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-  }
+  PanelEdge edge = m_edge;
+  if (isChecked() && edge.raised) edge.sunken = true;
+  edge.draw(painter, rect(), palette());
+  if (hasFocus()) drawFocusMark(painter, inside, background);
 }
 
 void PanelButton::mouseDoubleClickEvent(QMouseEvent* event) {
-  // The second press of a double click starts no click of its own. Input given during a pause
-  // comes back later with that press as a plain one just before the double click: it is undone.
-  setDown(false);
+  // The second press of a double click starts no click of its own.
   event->accept();
 }
 
 PanelButton* makePanelButton(QWidget* parent, const QString& caption, const QRect& geometry,
                              const QColor& background, const QColor& text, const QFont& font) {
   auto* button = new PanelButton(parent);
-  button->setText(caption);
+  button->setCaption(caption);
   button->setGeometry(geometry);
   button->setColours(background, text);
   button->setFont(font);

@@ -8,14 +8,20 @@ namespace tessivo {
 
 // A panel that acts as a button for the mouse: a left press released inside it clicks it once
 // (the second press of a double click does not count). It takes no focus unless given a focus
-// policy; then it shows the focus as the style draws it, and Space clicks it. It looks like a
-// Panel: its background, its caption centred on one line and cut off at its edges (or wrapped at
-// word breaks), inside its edge.
+// policy; then it shows the focus mark, and Space or Enter presses it as its window decides. It
+// looks like a Panel: its background, its caption centred on one line and cut off at its edges
+// (or wrapped at word breaks), inside its edge. Checked, its bevel is sunken.
+//
+// Its caption is shown as given; an "&" in it is a character, not a keyboard accelerator.
 class PanelButton : public QAbstractButton {
   Q_OBJECT
 
  public:
   explicit PanelButton(QWidget* parent = nullptr);
+
+  // The caption, shown verbatim.
+  void setCaption(const QString& caption);
+  QString caption() const;
 
   void setColours(const QColor& background, const QColor& text);
   void setEdge(PanelEdge edge);

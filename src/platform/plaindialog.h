@@ -4,8 +4,8 @@
 
 namespace tessivo {
 
-// A dialog without a default or a cancel button: Enter and Esc end nothing by themselves;
-// Enter or Space press the focused button.
+// A dialog without a default button: Enter ends nothing by itself, it presses the focused
+// button (so does Space); Esc closes the dialog as its close box does.
 class PlainDialog : public QDialog {
   Q_OBJECT
 

@@ -4,6 +4,9 @@
 #include <QFont>
 #include <QString>
 
+class QPainter;
+class QRect;
+
 namespace tessivo {
 
 // The colours the windows are painted in.
@@ -27,5 +30,17 @@ QFont pixelFont(const QString& family, int pixels, bool bold, bool underline = f
 
 // Maps the faces the windows ask for to free fonts of close metrics.
 void substituteFonts();
+
+// The width of the focus mark, in pixels.
+inline constexpr int kFocusMarkWidth = 2;
+
+// Draws the focus mark just inside `rect`: a ring kFocusMarkWidth pixels wide, black on a light
+// `background` and white on a dark one, so that it stands out on the yellow panels and on the
+// maroon ones alike.
+void drawFocusMark(QPainter& painter, const QRect& rect, const QColor& background);
+
+// The program's look, set once on the application: the fonts substituted, and every control's
+// focus shown by the focus mark.
+void applyLook();
 
 }  // namespace tessivo

@@ -1,8 +1,9 @@
 #include "ui/listchooser.h"
 
+#include <QButtonGroup>
 #include <QListView>
 #include <QPushButton>
-#include <QShortcut>
+#include <utility>
 
 #include "lists/listfile.h"
 #include "lists/listfolder.h"
@@ -45,20 +46,30 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
   m_listBar =
       makePanel(m_content, {}, {}, kMaroon, palette().color(QPalette::WindowText), font(), true);
   m_listBar->setObjectName(QStringLiteral("listBar"));
+  // The list buttons are tab stops; the one whose list is on display stays pressed in.
+  m_listGroup = new QButtonGroup(this);
+  m_listGroup->setExclusive(true);
   const int lefts[ListDraw::kLists] = {12, 258, 504};
   for (int i = 0; i < ListDraw::kLists; ++i) {
     PanelButton* button =
         makePanelButton(m_listBar, QStringLiteral("Lista %1").arg(i + 1), {lefts[i], 6, 224, 45},
                         kYellow, kBlue, pixelFont(kVerdana, 13, true));
     button->setObjectName(QStringLiteral("listButton%1").arg(i + 1));
-    connect(button, &PanelButton::clicked, this, [this, i] { showList(i); });
+    button->setCheckable(true);
+    button->setFocusPolicy(Qt::TabFocus);
     // Alt and the list's number shows it too.
-    const QKeySequence key(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i));
-    button->setToolTip(key.toString(QKeySequence::NativeText));
-    button->setAccessibleDescription(button->toolTip());
-    connect(new QShortcut(key, this), &QShortcut::activated, this, [this, i] { showList(i); });
+    button->setShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)));
+    button->setAccessibleDescription(button->shortcut().toString(QKeySequence::NativeText));
+    m_listGroup->addButton(button, i);
     m_listButtons[static_cast<std::size_t>(i)] = button;
   }
+  connect(m_listGroup, &QButtonGroup::idClicked, this, [this](int i) {
+    runHandler(m_desktop, this, [this, i] {
+      if (!m_draw) return;
+      const auto index = static_cast<std::size_t>(i);
+      display({fileNameText(listName(m_draw->files[index])), m_draw->lists[index], i});
+    });
+  });
 
   m_words = new QListView(m_content);
   m_words->setObjectName(QStringLiteral("words"));
@@ -92,17 +103,35 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
   connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
   connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+  setTabOrder(m_listButtons[0], m_listButtons[1]);
+  setTabOrder(m_listButtons[1], m_listButtons[2]);
+  setTabOrder(m_listButtons[2], m_words);
   setTabOrder(m_words, m_confirm);
   setTabOrder(m_confirm, m_cancel);
   placeContent();
 }
 
-void ListChooser::choose(const ListDraw& draw, WordsSnapshot words) {
+void ListChooser::choose(const ListDraw& draw, const PlayedList& played) {
   m_draw = &draw;
-  m_wordsOnDisplay.setWords(std::move(words));
+  display(played);
   const int result = exec();
   m_draw = nullptr;
-  if (result == QDialog::Accepted) Q_EMIT choiceConfirmed(m_wordsOnDisplay.words());
+  const PlayedList chosen = std::exchange(m_onDisplay, {});
+  m_wordsOnDisplay.setWords(makeSnapshot({}));
+  if (result == QDialog::Accepted) Q_EMIT choiceConfirmed(chosen);
+}
+
+void ListChooser::display(const PlayedList& list) {
+  m_onDisplay = list;
+  m_wordsOnDisplay.setWords(list.words);
+  if (list.drawIndex >= 0 && list.drawIndex < ListDraw::kLists) {
+    m_listButtons[static_cast<std::size_t>(list.drawIndex)]->setChecked(true);
+  } else if (QAbstractButton* checked = m_listGroup->checkedButton()) {
+    // No drawn list is on display: none is pressed in.
+    m_listGroup->setExclusive(false);
+    checked->setChecked(false);
+    m_listGroup->setExclusive(true);
+  }
 }
 
 void ListChooser::placeContent() {
@@ -140,16 +169,14 @@ void ListChooser::showListNames() {
     const std::string& fileName = m_draw->files[i];
     // The file must still be there: a list that has vanished is reported, and its button and
     // the ones after it keep their captions.
-    checkListFile(m_draw->folder + fileName);
-    m_listButtons[i]->setText(fileNameText(listName(fileName)));
+    const std::string path = m_draw->folder + fileName;
+    checkListFile(path);
+    PanelButton* button = m_listButtons[i];
+    button->setCaption(fileNameText(listName(fileName)));
+    // Where the list comes from, and its key.
+    button->setToolTip(fileNameText(path) + QLatin1Char('\n') +
+                       button->shortcut().toString(QKeySequence::NativeText));
   }
-}
-
-void ListChooser::showList(int index) {
-  runHandler(m_desktop, this, [this, index] {
-    Q_EMIT listPicked(m_listButtons[static_cast<std::size_t>(index)]->text());
-    if (m_draw) m_wordsOnDisplay.setWords(m_draw->lists[static_cast<std::size_t>(index)]);
-  });
 }
 
 }  // namespace tessivo

@@ -1,8 +1,10 @@
 #pragma once
 
 // The list chooser: shows the names of the three drawn lists, the words of one list at a time in
-// three columns, and on "Conferma" hands the words on display back through choiceConfirmed().
+// three columns, and on "Conferma" hands the list on display back through choiceConfirmed().
+// Picking a list shows its words here only: the main window changes only on "Conferma".
 
+#include <QString>
 #include <array>
 
 #include "core/words.h"
@@ -10,6 +12,7 @@
 #include "platform/plaindialog.h"
 #include "ui/wordlistmodel.h"
 
+class QButtonGroup;
 class QListView;
 class QPushButton;
 
@@ -19,21 +22,26 @@ class Desktop;
 class Panel;
 class PanelButton;
 
+// A list as the game plays it.
+struct PlayedList {
+  QString name;  // as the list label shows it
+  WordsSnapshot words = makeSnapshot({});
+  int drawIndex = -1;  // which of the drawn lists it is (0 to 2), or -1
+};
+
 class ListChooser : public PlainDialog {
   Q_OBJECT
 
  public:
   explicit ListChooser(Desktop& desktop, QWidget* parent = nullptr);
 
-  // Shows the chooser modally on the lists of `draw`, with `words` on display, and returns when
+  // Shows the chooser modally on the lists of `draw`, with `played` on display, and returns when
   // it closes. `draw` must stay as it is meanwhile.
-  void choose(const ListDraw& draw, WordsSnapshot words);
+  void choose(const ListDraw& draw, const PlayedList& played);
 
  Q_SIGNALS:
-  // A list's button was clicked: `name` is its caption, and its words are now on display.
-  void listPicked(const QString& name);
-  // "Conferma" closed the chooser with `words` on display.
-  void choiceConfirmed(const tessivo::WordsSnapshot& words);
+  // "Conferma" closed the chooser with `list` on display.
+  void choiceConfirmed(const tessivo::PlayedList& list);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -41,16 +49,18 @@ class ListChooser : public PlainDialog {
 
  private:
   void showListNames();
-  void showList(int index);
+  void display(const PlayedList& list);
   void placeContent();
 
   Desktop& m_desktop;
   const ListDraw* m_draw = nullptr;
+  PlayedList m_onDisplay;
   WordListModel m_wordsOnDisplay;
   bool m_shownBefore = false;
 
   QWidget* m_content = nullptr;  // the content area inside the 4-pixel margin
   Panel* m_listBar = nullptr;
+  QButtonGroup* m_listGroup = nullptr;  // the list buttons; the checked one is on display
   std::array<PanelButton*, ListDraw::kLists> m_listButtons{};
   QListView* m_words = nullptr;
   Panel* m_buttonBar = nullptr;
@@ -59,3 +69,5 @@ class ListChooser : public PlainDialog {
 };
 
 }  // namespace tessivo
+
+Q_DECLARE_METATYPE(tessivo::PlayedList)

@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("tessivo"));
   QGuiApplication::setDesktopFileName(QStringLiteral("tessivo"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/tessivo.png")));
-  tessivo::substituteFonts();
+  tessivo::applyLook();
 
   tessivo::QtDesktop desktop;
   // The one sound context of the program, opened before the first warning can be needed.

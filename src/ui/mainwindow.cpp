@@ -1,13 +1,10 @@
 #include "ui/mainwindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QButtonGroup>
-#include <QCheckBox>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPushButton>
-#include <QWheelEvent>
 #include <QWindow>
 
 #include "core/cp1252.h"
@@ -17,12 +14,14 @@
 #include "platform/appinfo.h"
 #include "platform/desktop.h"
 #include "platform/handlerboundary.h"
+#include "platform/inputgate.h"
 #include "platform/panel.h"
-#include "platform/panelbutton.h"
 #include "platform/theme.h"
 #include "platform/wordtext.h"
 #include "ui/aboutdialog.h"
-#include "ui/listchooser.h"
+#include "ui/commandbar.h"
+#include "ui/gametexts.h"
+#include "ui/letterkeyboard.h"
 
 namespace tessivo {
 
@@ -30,66 +29,7 @@ namespace {
 
 constexpr int kMargin = 6;
 constexpr QSize kClientSize(633, 445);
-constexpr int kLetterCount = 26;
 const QString kNoWordText = QStringLiteral("Parola da completare");
-
-// The input the player gives the window; held back during the pause.
-bool isPlayerInput(const QEvent* event) {
-  switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::Close:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// What replays an input event held during the pause, sent to the window again. Keys and the
-// close request are copied whole. A copied mouse or wheel event would share its point with the
-// pointer's later events, which move it: a click held after another one would come back where
-// the later click was. Their values are kept instead, and a new event is made from them.
-std::function<void(QWindow*)> replayOf(const QEvent* event) {
-  switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick: {
-      // The press that makes a double click comes back as a plain press, followed by the double
-      // click: a widget that takes a double click for no click of its own undoes that press.
-      const auto* mouse = static_cast<const QMouseEvent*>(event);
-      return [type = event->type(), position = mouse->position(),
-              scenePosition = mouse->scenePosition(), globalPosition = mouse->globalPosition(),
-              button = mouse->button(), buttons = mouse->buttons(), modifiers = mouse->modifiers(),
-              device = mouse->pointingDevice(), timestamp = mouse->timestamp()](QWindow* window) {
-        QMouseEvent again(type, position, scenePosition, globalPosition, button, buttons, modifiers,
-                          device);
-        again.setTimestamp(timestamp);
-        QCoreApplication::sendEvent(window, &again);
-      };
-    }
-    case QEvent::Wheel: {
-      const auto* wheel = static_cast<const QWheelEvent*>(event);
-      return [position = wheel->position(), globalPosition = wheel->globalPosition(),
-              pixelDelta = wheel->pixelDelta(), angleDelta = wheel->angleDelta(),
-              buttons = wheel->buttons(), modifiers = wheel->modifiers(), phase = wheel->phase(),
-              inverted = wheel->inverted(), source = wheel->source(),
-              device = wheel->pointingDevice(), timestamp = wheel->timestamp()](QWindow* window) {
-        QWheelEvent again(position, globalPosition, pixelDelta, angleDelta, buttons, modifiers,
-                          phase, inverted, source, device);
-        again.setTimestamp(timestamp);
-        QCoreApplication::sendEvent(window, &again);
-      };
-    }
-    default: {
-      const std::shared_ptr<QEvent> copy(event->clone());
-      return [copy](QWindow* window) { QCoreApplication::sendEvent(window, copy.get()); };
-    }
-  }
-}
 
 }  // namespace
 
@@ -99,21 +39,16 @@ MainWindow::MainWindow(Desktop& desktop, RandomSource& random, const std::string
       m_desktop(desktop),
       m_random(random),
       m_programFolder(programFolder),
-      m_activeWords(makeSnapshot({})),
-      m_game(*this, random) {
+      m_game(*this, random),
+      m_gate(new InputGate(this)) {
   // For assistive technology the window is a frame named after the program: its caption, the
   // list folder's path, means nothing when spoken.
   setAccessibleRole(this, QAccessible::Window);
   setAccessibleName(applicationTitle());
   buildWindow();
-  m_pauseTimer.setSingleShot(true);
-  m_pauseTimer.setTimerType(Qt::PreciseTimer);
-  connect(&m_pauseTimer, &QTimer::timeout, this, &MainWindow::endPause);
-
-  runHandler(m_desktop, nullptr, [this] { drawNewLists(); });
   // The keyboard is there even when the lists could not be drawn: the player can still draw
   // new lists, and the window keeps its shape.
-  buildKeyboard();
+  runHandler(m_desktop, nullptr, [this] { drawLists(); });
 
   // Keys are watched on the native window, where they arrive before any control sees them.
   create();
@@ -173,11 +108,26 @@ void MainWindow::buildWindow() {
   m_resultCaption->setBuddy(m_result);
   m_scoreCaption->setBuddy(m_score);
 
-  m_keyboard = makePanel(m_client, {}, {0, 250, w, 107}, tooltipBackground(), kRed, font(), false);
-  m_keyboard->setObjectName(QStringLiteral("keyboard"));
-  m_keyboard->setCursor(Qt::PointingHandCursor);
+  m_keyboard = new LetterKeyboard(m_client);
+  m_keyboard->setGeometry(0, 250, w, 107);
+  connect(m_keyboard, &LetterKeyboard::letterChosen, this, &MainWindow::answer);
 
-  buildCommands();
+  m_commandBar = new CommandBar(m_client);
+  m_commandBar->setGeometry(0, 357, w, 66);
+  connect(m_commandBar, &CommandBar::skipClicked, this, [this] { command(&MainWindow::skip); });
+  connect(m_commandBar, &CommandBar::listsClicked, this,
+          [this] { command(&MainWindow::openLists); });
+  connect(m_commandBar, &CommandBar::newListsClicked, this,
+          [this] { command(&MainWindow::newLists); });
+  connect(m_commandBar, &CommandBar::aboutClicked, this,
+          [this] { command(&MainWindow::showAbout); });
+  connect(m_commandBar, &CommandBar::quitClicked, this, [this] { command(&MainWindow::quit); });
+  connect(m_commandBar, &CommandBar::easyModeToggled, this, &MainWindow::onEasyModeToggled);
+  m_game.setEasyMode(m_commandBar->easyMode());
+
+  // Tab goes through the letters, then the command bar, and round again.
+  setTabOrder(m_keyboard->buttons().last(), m_commandBar->firstTabStop());
+  m_keyboard->buttons().first()->setFocus();
 
   m_hint = makePanel(
       m_client,
@@ -187,111 +137,179 @@ void MainWindow::buildWindow() {
   m_hint->setObjectName(QStringLiteral("hint"));
 
   m_announcer = new Announcer(this);
-
-  m_letters = new QButtonGroup(this);
-  m_letters->setObjectName(QStringLiteral("letters"));
-  connect(m_letters, &QButtonGroup::idClicked, this,
-          [this](int letter) { actOrHold([this, letter] { onLetterClicked(letter); }); });
-}
-
-void MainWindow::buildCommands() {
-  m_commandBar =
-      makePanel(m_client, {}, {0, 357, kClientSize.width(), 66}, kMaroon, kRed, font(), true);
-  m_commandBar->setObjectName(QStringLiteral("commandBar"));
-
-  m_easyMode = new QCheckBox(QStringLiteral("Facile"), m_commandBar);
-  m_easyMode->setObjectName(QStringLiteral("easyMode"));
-  m_easyMode->setGeometry(12, 24, 81, 17);
-  m_easyMode->setFont(pixelFont(kVerdana, 16, true));
-  {
-    QPalette pal = m_easyMode->palette();
-    // A button fills its background with the Button colour.
-    pal.setColor(QPalette::Button, kMaroon);
-    pal.setColor(QPalette::WindowText, kWhite);
-    m_easyMode->setPalette(pal);
-    m_easyMode->setAutoFillBackground(true);
-  }
-  m_easyMode->setChecked(true);
-  m_game.setEasyMode(true);
-  connect(m_easyMode, &QCheckBox::toggled, this, &MainWindow::onEasyModeToggled);
-
-  // Each command has a key, Alt and a letter of its caption, named in its tooltip and its
-  // accessible description; the captions are drawn as before, without a mnemonic underline.
-  const auto addShortcut = [this](QAbstractButton* button, Qt::Key letter) {
-    const QString name = button->text() + QStringLiteral(" (Alt+") +
-                         QChar(QLatin1Char(static_cast<char>(letter))) + QLatin1Char(')');
-    button->setToolTip(name);
-    button->setAccessibleDescription(name);
-    m_shortcuts.push_back({letter, button});
-  };
-  addShortcut(m_easyMode, Qt::Key_F);
-
-  const QFont commandFont = pixelFont(kVerdana, 19, true);
-  const auto command = [&](const char* name, const QString& caption, const QRect& geometry,
-                           Qt::Key letter, void (MainWindow::*handler)()) {
-    PanelButton* button =
-        makePanelButton(m_commandBar, caption, geometry, kYellow, kBlue, commandFont);
-    button->setObjectName(QLatin1String(name));
-    connect(button, &PanelButton::clicked, this,
-            [this, handler] { actOrHold([this, handler] { (this->*handler)(); }); });
-    addShortcut(button, letter);
-    return button;
-  };
-  m_skip = command("skip", QStringLiteral("Seguente"), {96, 8, 120, 45}, Qt::Key_S,
-                   &MainWindow::onSkipClicked);
-  m_lists = command("lists", QStringLiteral("Liste"), {236, 8, 77, 45}, Qt::Key_L,
-                    &MainWindow::onListsClicked);
-  m_newLists = command("newLists", QStringLiteral("Nuove liste"), {320, 8, 135, 45}, Qt::Key_N,
-                       &MainWindow::onNewListsClicked);
-  m_about = command("about", QStringLiteral("Autore"), {464, 8, 87, 45}, Qt::Key_A,
-                    &MainWindow::onAboutClicked);
-  m_quit = command("quit", QStringLiteral("Esci"), {560, 8, 59, 45}, Qt::Key_E,
-                   &MainWindow::onQuitClicked);
-}
-
-void MainWindow::buildKeyboard() {
-  QWidget* previous = nullptr;
-  for (int i = 0; i < kLetterCount; ++i) {
-    const QChar letter = QLatin1Char(static_cast<char>('A' + i));
-    auto* button = new QPushButton(QString(letter), m_keyboard);
-    button->setObjectName(QStringLiteral("letter") + letter);
-    const int row = i / 13;
-    const int column = i % 13;
-    button->setGeometry(6 + 48 * column, 4 + 50 * row, 44, 44);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::StrongFocus);
-    button->setAutoDefault(false);
-    m_letters->addButton(button, i);
-    if (previous) setTabOrder(previous, button);
-    previous = button;
-  }
-  setTabOrder(previous, m_easyMode);
-  m_letters->button(0)->setFocus();
 }
 
 void MainWindow::setListChooser(ListChooser* chooser) {
   m_chooser = chooser;
-  connect(chooser, &ListChooser::listPicked, this, &MainWindow::onListPicked);
-  connect(chooser, &ListChooser::choiceConfirmed, this, &MainWindow::onChoiceConfirmed);
+  connect(chooser, &ListChooser::choiceConfirmed, this, [this](const PlayedList& list) {
+    runHandler(m_desktop, this, [&] {
+      m_result->clear();
+      m_score->clear();
+      play(list);
+    });
+  });
 }
 
-void MainWindow::drawNewLists() {
-  // The active list is emptied before the draw: a game under way has no words left to play.
+bool MainWindow::isPausing() const {
+  return m_gate->isPausing();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The player's input
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::KeyPress) {
+    bool usedUp = false;
+    runHandler(m_desktop, this, [&] { usedUp = handleKey(static_cast<QKeyEvent*>(event)); });
+    return usedUp;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool MainWindow::handleKey(QKeyEvent* event) {
+  const int key = event->key();
+  // Tab and Shift+Tab only move the focus.
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
+  // A key held with Alt, Ctrl or the logo key is never an answer (a command's Alt key is its
+  // button's shortcut, which Qt matches before the key gets here).
+  if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) {
+    return false;
+  }
+
+  QAbstractButton* focusedButton = m_keyboard->focusedButton();
+  if (!focusedButton) focusedButton = m_commandBar->focusedCommand();
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    // Enter presses a focused letter or command (once, however long it is held).
+    if (!focusedButton) return false;
+    if (!event->isAutoRepeat()) focusedButton->click();
+    return true;
+  }
+
+  // Every character typed is an answer; control characters (Esc, Backspace, Enter, Ctrl and a
+  // letter) are in no word and are none. A character without a place in code page 1252 is
+  // judged as "?". A key held down answers once: its repeats are no answers.
+  std::string typed;
+  for (const char32_t ch : event->text().toUcs4()) {
+    if (ch >= 0x20 && ch != 0x7F) typed.push_back(unicodeToCp1252(ch, '?'));
+  }
+  if (typed.empty()) return false;
+  if (!event->isAutoRepeat()) {
+    for (const char ch : typed) answer(ch);
+  }
+  // The key that typed the answer goes no further when a letter or a command has the focus:
+  // Space would press it as well. On a focused "Facile" Space still switches it, once.
+  return focusedButton != nullptr || event->isAutoRepeat();
+}
+
+void MainWindow::answer(char letter) {
+  m_gate->answer([&] {
+    runHandler(m_desktop, this, [&] {
+      if (m_game.judge(letter) == Verdict::Right) {
+        // The whole word, the result and the score stay on screen for the pause; the whole word
+        // is not announced, the next one is when it comes.
+        m_wordToAnnounce.clear();
+        m_gate->startPause(kPauseMilliseconds, [this] {
+          runHandler(m_desktop, this, [this] {
+            m_game.endPause();
+            announceShown();
+          });
+        });
+      }
+      announceShown();
+    });
+  });
+}
+
+void MainWindow::command(void (MainWindow::*run)()) {
+  m_gate->command([this, run] { runHandler(m_desktop, this, [this, run] { (this->*run)(); }); });
+}
+
+void MainWindow::onEasyModeToggled(bool on) {
+  // The box shows the game's mode until the switch has run (after the pause), or not at all
+  // (behind a dialog).
+  if (!m_gate->isIdle()) m_commandBar->setEasyMode(!on);
+  m_gate->command([this, on] { runHandler(m_desktop, this, [this, on] { setEasyMode(on); }); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // The close box is a command like the others: during the pause it waits its turn.
+  if (m_gate->isIdle()) {
+    QWidget::closeEvent(event);
+    return;
+  }
+  event->ignore();
+  m_gate->command([this] { close(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The commands
+
+void MainWindow::skip() {
+  m_game.skip();
+  announceShown();
+}
+
+void MainWindow::setEasyMode(bool on) {
+  m_commandBar->setEasyMode(on);
+  m_game.setEasyMode(on);
+  // A screen reader tells the state of the focused control only: "Facile" switched without the
+  // focus (by its key, or a screen reader's action) is told here.
+  if (QApplication::focusWidget() != m_commandBar->firstTabStop()) {
+    m_announcer->announce(on ? QStringLiteral("Facile attivo")
+                             : QStringLiteral("Facile non attivo"));
+  }
+}
+
+void MainWindow::newLists() {
+  m_result->clear();
+  m_score->clear();
+  drawLists();
+  newGame();
+}
+
+void MainWindow::openLists() {
+  // Without three drawn lists there is nothing to choose from: the reason is given again.
+  if (m_drawFailure) {
+    m_desktop.showError(this, *m_drawFailure);
+    return;
+  }
+  if (m_chooser) m_chooser->choose(m_draw, m_played);
+}
+
+void MainWindow::showAbout() {
+  AboutDialog::showFor(this, m_desktop);
+}
+
+void MainWindow::quit() {
+  close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lists and games
+
+void MainWindow::drawLists() {
+  // The list played is emptied before the draw: a game under way has no words left to play.
   m_game.stop();
-  m_activeWords = makeSnapshot({});
+  m_played = {};
   std::string name;
   try {
-    name = drawLists(m_draw, listFolderIn(m_programFolder), m_random,
-                     [this](const std::string& folder) {
-                       setWindowTitle(fileNameText(folder) + QLatin1String(kListPattern));
-                     });
+    name = tessivo::drawLists(m_draw, listFolderIn(m_programFolder), m_random,
+                              [this](const std::string& folder) {
+                                setWindowTitle(fileNameText(folder) + QLatin1String(kListPattern));
+                              });
   } catch (const std::exception& error) {
     m_drawFailure = errorMessage(error);
     throw;
   }
   m_drawFailure.reset();
-  m_activeWords = m_draw.lists[0];
-  showListName(fileNameText(name));
+  m_played = {fileNameText(name), m_draw.lists[0], 0};
+  showListName(m_played.name);
+}
+
+void MainWindow::play(const PlayedList& list) {
+  m_played = list;
+  showListName(list.name);
+  newGame();
 }
 
 void MainWindow::showListName(const QString& name) {
@@ -308,28 +326,12 @@ void MainWindow::showEvent(QShowEvent* event) {
   // after a dialog or another program never starts one.
   if (!m_firstShown) {
     m_firstShown = true;
-    runHandler(m_desktop, this, [this] { startFirstGame(); });
+    runHandler(m_desktop, this, [this] { newGame(); });
   }
-}
-
-void MainWindow::startFirstGame() {
-  newGame();
 }
 
 void MainWindow::newGame() {
-  m_game.newGame(m_activeWords);
-  announceShown();
-}
-
-void MainWindow::judge(char ch) {
-  const Verdict verdict = m_game.judge(ch);
-  if (verdict == Verdict::Right) {
-    // The whole word, the result and the score stay on screen for the pause; the whole word is
-    // not announced, the next one is when it comes.
-    m_wordToAnnounce.clear();
-    m_pausing = true;
-    m_pauseTimer.start(m_pauseLength);
-  }
+  m_game.newGame(m_played.words);
   announceShown();
 }
 
@@ -340,177 +342,11 @@ void MainWindow::announceShown() {
   m_wordToAnnounce.clear();
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == windowHandle()) {
-    if (m_pausing && isPlayerInput(event)) {
-      m_heldInput.emplace_back([this, replay = replayOf(event)] {
-        if (QWindow* window = windowHandle()) replay(window);
-      });
-      return true;
-    }
-    if (event->type() == QEvent::KeyPress) {
-      bool usedUp = false;
-      runHandler(m_desktop, this,
-                 [&] { usedUp = handleTypedCharacter(static_cast<QKeyEvent*>(event)); });
-      return usedUp;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
-}
+// ---------------------------------------------------------------------------------------------
+// What the game shows
 
-bool MainWindow::handleTypedCharacter(QKeyEvent* event) {
-  const int key = event->key();
-  // Tab and Shift+Tab only move the focus.
-  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
-
-  // A key held with Alt, Ctrl or the logo key is never an answer; Alt and a command's letter
-  // runs the command.
-  const Qt::KeyboardModifiers chord =
-      event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
-  if (chord) return chord == Qt::AltModifier && runShortcut(key);
-
-  const int letter = m_letters->id(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
-  if (letter >= 0) {
-    switch (key) {
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-        // Enter presses the focused letter button; only its letter is judged.
-        m_letters->button(letter)->click();
-        return true;
-      case Qt::Key_Right:
-      case Qt::Key_Down:
-        m_letters->button((letter + 1) % kLetterCount)->setFocus(Qt::TabFocusReason);
-        return true;
-      case Qt::Key_Left:
-      case Qt::Key_Up:
-        m_letters->button((letter + kLetterCount - 1) % kLetterCount)
-            ->setFocus(Qt::BacktabFocusReason);
-        return true;
-      default:
-        break;
-    }
-  }
-  // Every character is judged, then the focused control handles the key as usual (Space switches
-  // a focused "Facile"), except a focused letter button: a judged key must not make a second
-  // answer of it (Space would click it). Control characters (Esc, Backspace, Enter, Ctrl and a
-  // letter) are in no word: they are not answers. A character without a place in code page 1252
-  // is judged as "?".
-  bool judged = false;
-  for (const char32_t ch : event->text().toUcs4()) {
-    if (ch < 0x20 || ch == 0x7F) continue;
-    judge(unicodeToCp1252(ch, '?'));
-    judged = true;
-  }
-  return judged && letter >= 0;
-}
-
-bool MainWindow::runShortcut(int key) {
-  for (const auto& [letter, command] : m_shortcuts) {
-    if (letter != key) continue;
-    // A command off screen ("Seguente" without easy mode) cannot be pressed.
-    if (command->isVisible()) command->click();
-    // A screen reader tells the state of the focused control only: "Facile" switched by its key
-    // without the focus is told here.
-    if (command == m_easyMode && QApplication::focusWidget() != m_easyMode) {
-      m_announcer->announce(m_easyMode->isChecked() ? QStringLiteral("Facile attivo")
-                                                    : QStringLiteral("Facile non attivo"));
-    }
-    return true;
-  }
-  return false;
-}
-
-// Clicks and keys given to the window during the pause are held as they arrive; a button pressed
-// otherwise (by a screen reader's Press action) is held here.
-void MainWindow::actOrHold(std::function<void()> action) {
-  if (m_pausing) {
-    m_heldInput.push_back(std::move(action));
-  } else {
-    action();
-  }
-}
-
-void MainWindow::onLetterClicked(int letter) {
-  runHandler(m_desktop, this, [&] { judge(static_cast<char>('A' + letter)); });
-}
-
-void MainWindow::onSkipClicked() {
-  runHandler(m_desktop, this, [this] {
-    m_game.skip();
-    announceShown();
-  });
-}
-
-void MainWindow::onEasyModeToggled(bool on) {
-  runHandler(m_desktop, this, [this, on] {
-    m_game.setEasyMode(on);
-    m_skip->setVisible(on);
-  });
-}
-
-void MainWindow::onNewListsClicked() {
-  runHandler(m_desktop, this, [this] {
-    m_result->clear();
-    m_score->clear();
-    drawNewLists();
-    newGame();
-  });
-}
-
-void MainWindow::onListsClicked() {
-  runHandler(m_desktop, this, [this] {
-    // Without three drawn lists there is nothing to choose from: the reason is given again.
-    if (m_drawFailure) {
-      m_desktop.showError(this, *m_drawFailure);
-      return;
-    }
-    if (m_chooser) m_chooser->choose(m_draw, m_activeWords);
-  });
-}
-
-void MainWindow::onListPicked(const QString& name) {
-  runHandler(m_desktop, this, [&] {
-    showListName(name);
-    m_result->clear();
-    m_score->clear();
-  });
-}
-
-void MainWindow::onChoiceConfirmed(const WordsSnapshot& words) {
-  runHandler(m_desktop, this, [&] {
-    m_activeWords = words;
-    newGame();
-  });
-}
-
-void MainWindow::onAboutClicked() {
-  runHandler(m_desktop, this, [this] { AboutDialog::showFor(this, m_desktop); });
-}
-
-void MainWindow::onQuitClicked() {
-  runHandler(m_desktop, this, [this] { close(); });
-}
-
-void MainWindow::endPause() {
-  m_pausing = false;
-  runHandler(m_desktop, this, [this] {
-    m_game.endPause();
-    announceShown();
-  });
-  replayHeldInput();
-}
-
-void MainWindow::replayHeldInput() {
-  // Stops when a held letter starts another pause: the rest waits for that one to end.
-  while (!m_pausing && !m_heldInput.empty()) {
-    const std::function<void()> action = std::move(m_heldInput.front());
-    m_heldInput.pop_front();
-    action();
-  }
-}
-
-void MainWindow::showWord(const Word& text) {
-  m_wordPanel->setText(shownText(text));
+void MainWindow::showWord(const Word& word) {
+  m_wordPanel->setText(shownText(word));
   m_wordToAnnounce = spelledOut(m_wordPanel->text());
 }
 
@@ -522,26 +358,23 @@ void MainWindow::showNoWord() {
   m_wordToAnnounce.clear();
 }
 
-void MainWindow::showResult(const std::string& text) {
-  m_result->setText(decodeCp1252(text));
-  m_resultToAnnounce = m_result->text();
-}
-
-void MainWindow::showScore(const std::string& text) {
-  m_score->setText(decodeCp1252(text));
+void MainWindow::showAnswer(const Answer& answer) {
+  m_result->setText(resultText(answer));
+  m_score->setText(scoreText(answer));
   // The score goes with the result it follows, in one announcement.
-  if (!m_resultToAnnounce.isEmpty()) m_resultToAnnounce += QStringLiteral(", ") + m_score->text();
+  m_resultToAnnounce = m_result->text() + QStringLiteral(", ") + m_score->text();
+  if (!answer.right) m_desktop.beep();
 }
 
-void MainWindow::warn() {
-  m_desktop.beep();
+void MainWindow::clearResult() {
+  m_result->clear();
 }
 
-void MainWindow::showFinalMessage(const std::string& text) {
+void MainWindow::showGameOver(const GameOver& end) {
   // The last result is told before the box, which the screen reader reads by itself.
   announceShown();
   m_announcer->flush();
-  m_desktop.showMessage(this, decodeCp1252(text));
+  m_desktop.showMessage(this, finalMessage(end));
 }
 
 }  // namespace tessivo

@@ -37,13 +37,16 @@ struct Session {
   Game game{view, random};
 };
 
+// Score and words asked as the recording view notes them: "1/2".
 std::string scoreText(int score, int asked) {
-  return std::to_string(score) + " / " + std::to_string(asked);
+  return std::to_string(score) + "/" + std::to_string(asked);
 }
 
-std::string finalText(int score, int asked) {
-  return "La partita \xE8 finita. Il tuo punteggio \xE8 di " + std::to_string(score) + "/" +
-         std::to_string(asked);
+// The final score of each game that ended, as "score/asked".
+std::vector<std::string> endScores(const RecordingView& view) {
+  std::vector<std::string> scores;
+  for (const GameOver& end : view.ends) scores.push_back(scoreText(end.score, end.asked));
+  return scores;
 }
 
 // The entry of `list` that `shown` was made from. The lists of these tests never give two
@@ -82,7 +85,7 @@ bool showsWholeWord(const RecordingView& view, const Words& list) {
 struct WholeGameCase {
   const char* name;
   Words list;
-  const char* final;  // after right and wrong answers in turn, easy mode off
+  const char* final;  // score/asked after right and wrong answers in turn, easy mode off
 };
 void PrintTo(const WholeGameCase& c, std::ostream* os) {
   *os << c.name;
@@ -99,6 +102,7 @@ TEST_P(WholeGame, ShowsEveryEntryOnceAndScoresRightAnswersOverWordsShown) {
     Session s(c.list, seed, /*easy=*/false);
     s.start();
     Words seen;
+    Words wrong;
     int right = 0;
     for (int asked = 1; !s.game.isOver() && asked <= static_cast<int>(c.list.size()); ++asked) {
       ASSERT_EQ(s.game.asked(), asked);
@@ -110,6 +114,9 @@ TEST_P(WholeGame, ShowsEveryEntryOnceAndScoresRightAnswersOverWordsShown) {
         s.game.endPause();
       } else {
         ASSERT_EQ(s.game.judge(wrongFor(hidden)), Verdict::Wrong);
+        if (std::find(wrong.begin(), wrong.end(), seen.back()) == wrong.end()) {
+          wrong.push_back(seen.back());
+        }
       }
       EXPECT_EQ(s.view.score, scoreText(right, asked));
     }
@@ -118,18 +125,17 @@ TEST_P(WholeGame, ShowsEveryEntryOnceAndScoresRightAnswersOverWordsShown) {
     Words expected = c.list;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(s.view.finals, std::vector<std::string>{c.final});
+    EXPECT_EQ(endScores(s.view), std::vector<std::string>{c.final});
+    // The words answered wrong, in the order asked; a word listed twice is named once.
+    ASSERT_EQ(s.view.ends.size(), 1u);
+    EXPECT_EQ(s.view.ends[0].missed, wrong);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, WholeGame,
-    ::testing::Values(WholeGameCase{"Distinct",
-                                    {"CASA", "MARE", "SOLE", "LUNA", "PANE"},
-                                    "La partita \xE8 finita. Il tuo punteggio \xE8 di 3/5"},
-                      WholeGameCase{"TwoEqualEntries",
-                                    {"CASA", "MARE", "CASA", "SOLE"},
-                                    "La partita \xE8 finita. Il tuo punteggio \xE8 di 2/4"}),
+    ::testing::Values(WholeGameCase{"Distinct", {"CASA", "MARE", "SOLE", "LUNA", "PANE"}, "3/5"},
+                      WholeGameCase{"TwoEqualEntries", {"CASA", "MARE", "CASA", "SOLE"}, "2/4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A list far longer than 101 words: each word comes up once, none twice, and the game ends.
@@ -160,7 +166,7 @@ TEST(GameLongList, ShowsEachOf5000WordsOnce) {
   const char hidden = hole == 4 ? '|' : last[hole < 4 ? hole + 5 : hole - 5];
   ASSERT_EQ(s.game.judge(hidden), Verdict::Right);
   s.game.endPause();
-  EXPECT_EQ(s.view.finals, std::vector<std::string>{finalText(1, kWords)});
+  EXPECT_EQ(endScores(s.view), std::vector<std::string>{scoreText(1, kWords)});
 }
 
 // Blank lines are not words: never shown, never counted.
@@ -175,7 +181,7 @@ TEST(GameBlankLines, AreNeverShownNorCounted) {
     EXPECT_EQ(s.game.asked(), 2);
     ASSERT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);
     s.game.endPause();
-    EXPECT_EQ(s.view.finals, std::vector<std::string>{finalText(1, 2)});
+    EXPECT_EQ(endScores(s.view), std::vector<std::string>{scoreText(1, 2)});
     EXPECT_EQ(std::count(s.view.log.begin(), s.view.log.end(), "word:"), 0);
     EXPECT_NE(entryOf(s.list, s.game.shownWord()), "");
   }
@@ -191,11 +197,10 @@ TEST(GameEasyMode, WrongAnswerKeepsWordAndResultAndWarns) {
   const Word first = s.game.shownWord();
   std::size_t mark = s.view.log.size();
   EXPECT_EQ(s.game.judge('#'), Verdict::Wrong);
-  EXPECT_EQ(logSince(s.view, mark),
-            (std::vector<std::string>{"result:\"#\" SBAGLIATO", "warn:", "score:0 / 1"}));
+  EXPECT_EQ(logSince(s.view, mark), std::vector<std::string>{"answer:# wrong 0/1"});
   EXPECT_EQ(s.game.judge('z'), Verdict::Wrong);
-  EXPECT_EQ(s.view.result, "\"Z\" SBAGLIATO");
-  EXPECT_EQ(s.view.score, "0 / 1");
+  EXPECT_EQ(s.view.result, "Z wrong");
+  EXPECT_EQ(s.view.score, "0/1");
   EXPECT_EQ(s.view.warnings, 2);
   EXPECT_EQ(s.game.shownWord(), first);
   EXPECT_EQ(s.view.word, first);
@@ -203,31 +208,32 @@ TEST(GameEasyMode, WrongAnswerKeepsWordAndResultAndWarns) {
 
   ASSERT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);  // the same word, still open
   s.game.endPause();
-  EXPECT_EQ(s.view.score, "1 / 1");
+  EXPECT_EQ(s.view.score, "1/1");
 
   s.game.setEasyMode(false);  // switched during the game
   EXPECT_EQ(s.game.judge(wrongFor(hiddenOf(s))), Verdict::Wrong);
-  EXPECT_EQ(s.view.finals, std::vector<std::string>{finalText(1, 2)});
+  EXPECT_EQ(endScores(s.view), std::vector<std::string>{scoreText(1, 2)});
 }
 
 // Easy mode off: each wrong answer moves straight on; the whole word is never revealed.
 TEST(GameEasyMode, OffWrongAnswerMovesOnWithoutRevealingTheWord) {
   Session s({"CASA", "MARE", "SOLE"}, 3, /*easy=*/false);
   s.start();
+  std::string missed;
   for (int asked = 1; asked <= 3; ++asked) {
     const std::size_t mark = s.view.log.size();
     const Word before = s.game.shownWord();
+    missed += (missed.empty() ? "" : ",") + entryOf(s.list, before);
     ASSERT_EQ(s.game.judge('#'), Verdict::Wrong);
-    std::vector<std::string> expected{"result:\"#\" SBAGLIATO",
-                                      "warn:", "score:" + scoreText(0, asked)};
-    expected.push_back(asked < 3 ? "word:" + s.game.shownWord() : "final:" + finalText(0, 3));
+    std::vector<std::string> expected{"answer:# wrong " + scoreText(0, asked)};
+    expected.push_back(asked < 3 ? "word:" + s.game.shownWord() : "over:0/3 missed:" + missed);
     EXPECT_EQ(logSince(s.view, mark), expected);
     if (asked < 3) {
       EXPECT_NE(entryOf(s.list, s.game.shownWord()), entryOf(s.list, before));
     }
   }
   EXPECT_FALSE(showsWholeWord(s.view, s.list));
-  EXPECT_EQ(s.view.result, "\"#\" SBAGLIATO");  // the end leaves it on screen
+  EXPECT_EQ(s.view.result, "# wrong");  // the end leaves it on screen
 }
 
 // Skip shows the next word and counts it as asked; the score field waits for the next judged
@@ -243,8 +249,8 @@ TEST(GameSkip, CountsWordAsAskedAndLeavesScoreFieldUntilNextAnswer) {
     s.game.skip();
     EXPECT_EQ(logSince(s.view, mark), std::vector<std::string>{"word:" + s.game.shownWord()});
     EXPECT_EQ(s.game.asked(), asked);
-    EXPECT_EQ(s.view.score, "0 / 1");
-    EXPECT_EQ(s.view.result, "\"#\" SBAGLIATO");
+    EXPECT_EQ(s.view.score, "0/1");
+    EXPECT_EQ(s.view.result, "# wrong");
     seen.insert(entryOf(s.list, s.game.shownWord()));
   }
   EXPECT_EQ(seen.size(), 3u);
@@ -256,9 +262,9 @@ TEST(GameSkip, CountsWordAsAskedAndLeavesScoreFieldUntilNextAnswer) {
   EXPECT_FALSE(s.game.isOver());
 
   ASSERT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);
-  EXPECT_EQ(s.view.score, "1 / 3");
+  EXPECT_EQ(s.view.score, "1/3");
   s.game.endPause();
-  EXPECT_EQ(s.view.finals, std::vector<std::string>{finalText(1, 3)});
+  EXPECT_EQ(endScores(s.view), std::vector<std::string>{scoreText(1, 3)});
 }
 
 // --- A one-word list ---------------------------------------------------------------------------
@@ -306,14 +312,8 @@ TEST_P(OneWordList, EndsOnTheFirstAnswerThatMovesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OneWordList,
-    ::testing::Values(OneWordCase{"RightEnds1Of1",
-                                  true,
-                                  Action::Right,
-                                  {"La partita \xE8 finita. Il tuo punteggio \xE8 di 1/1"}},
-                      OneWordCase{"WrongEasyOffEnds0Of1",
-                                  false,
-                                  Action::Wrong,
-                                  {"La partita \xE8 finita. Il tuo punteggio \xE8 di 0/1"}},
+    ::testing::Values(OneWordCase{"RightEnds1Of1", true, Action::Right, {"1/1"}},
+                      OneWordCase{"WrongEasyOffEnds0Of1", false, Action::Wrong, {"0/1 missed:PO"}},
                       OneWordCase{"WrongEasyOnKeepsTheWord", true, Action::Wrong, {}},
                       OneWordCase{"SkipDoesNothing", true, Action::Skip, {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -335,7 +335,7 @@ struct JudgeCase {
   int hidden;  // 0-based position of the hidden character
   char offered;
   Verdict verdict;
-  std::string result;
+  std::string result;  // as the recording view notes it
 };
 void PrintTo(const JudgeCase& c, std::ostream* os) {
   *os << c.name;
@@ -364,31 +364,26 @@ TEST_P(CheckLetterCase, JudgesTheOfferedCharacter) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, CheckLetterCase,
     ::testing::Values(
-        JudgeCase{"SmallOfferedCountsAsCapital", "CASA", 0, 'c', Verdict::Right, "\"C\" CORRETTO"},
-        JudgeCase{"CapitalOffered", "CASA", 0, 'C', Verdict::Right, "\"C\" CORRETTO"},
-        JudgeCase{"HiddenSmallNotMatchedBySmall", "casa", 0, 'c', Verdict::Wrong,
-                  "\"C\" SBAGLIATO"},
-        JudgeCase{"HiddenSmallNotMatchedByCapital", "casa", 0, 'C', Verdict::Wrong,
-                  "\"C\" SBAGLIATO"},
-        JudgeCase{"HiddenDigit", "R2D2", 1, '2', Verdict::Right, "\"2\" CORRETTO"},
-        JudgeCase{"HiddenApostrophe", "L'ORA", 1, '\'', Verdict::Right, "\"'\" CORRETTO"},
-        JudgeCase{"HiddenBlank", "AL DENTE", 2, ' ', Verdict::Right, "\" \" CORRETTO"},
-        JudgeCase{"HiddenSmallEGraveBySmall", "CAFF\xE8", 4, '\xE8', Verdict::Right,
-                  "\"\xE8\" CORRETTO"},
+        JudgeCase{"SmallOfferedCountsAsCapital", "CASA", 0, 'c', Verdict::Right, "C right"},
+        JudgeCase{"CapitalOffered", "CASA", 0, 'C', Verdict::Right, "C right"},
+        JudgeCase{"HiddenSmallNotMatchedBySmall", "casa", 0, 'c', Verdict::Wrong, "C wrong"},
+        JudgeCase{"HiddenSmallNotMatchedByCapital", "casa", 0, 'C', Verdict::Wrong, "C wrong"},
+        JudgeCase{"HiddenDigit", "R2D2", 1, '2', Verdict::Right, "2 right"},
+        JudgeCase{"HiddenApostrophe", "L'ORA", 1, '\'', Verdict::Right, "' right"},
+        JudgeCase{"HiddenBlank", "AL DENTE", 2, ' ', Verdict::Right, "  right"},
+        JudgeCase{"HiddenSmallEGraveBySmall", "CAFF\xE8", 4, '\xE8', Verdict::Right, "\xE8 right"},
         JudgeCase{"HiddenSmallEGraveNotByCapital", "CAFF\xE8", 4, '\xC8', Verdict::Wrong,
-                  "\"\xC8\" SBAGLIATO"},
-        JudgeCase{"HiddenSmallEGraveNotByPlainE", "CAFF\xE8", 4, 'e', Verdict::Wrong,
-                  "\"E\" SBAGLIATO"},
+                  "\xC8 wrong"},
+        JudgeCase{"HiddenSmallEGraveNotByPlainE", "CAFF\xE8", 4, 'e', Verdict::Wrong, "E wrong"},
         JudgeCase{"HiddenCapitalEGraveByCapital", "PERCH\xC8", 5, '\xC8', Verdict::Right,
-                  "\"\xC8\" CORRETTO"},
+                  "\xC8 right"},
         JudgeCase{"HiddenCapitalEGraveNotBySmall", "PERCH\xC8", 5, '\xE8', Verdict::Wrong,
-                  "\"\xE8\" SBAGLIATO"},
-        JudgeCase{"RepeatedLetterFirstHidden", "ALA", 0, 'a', Verdict::Right, "\"A\" CORRETTO"},
-        JudgeCase{"RepeatedLetterLastHidden", "ALA", 2, 'a', Verdict::Right, "\"A\" CORRETTO"},
-        JudgeCase{"ControlTab", "CASA", 0, '\t', Verdict::Wrong, "\"\t\" SBAGLIATO"},
-        JudgeCase{"ControlEscape", "CASA", 0, '\x1B', Verdict::Wrong, "\"\x1B\" SBAGLIATO"},
-        JudgeCase{"ControlNul", "CASA", 0, '\0', Verdict::Wrong,
-                  std::string("\"\0\" SBAGLIATO", 13)}),
+                  "\xE8 wrong"},
+        JudgeCase{"RepeatedLetterFirstHidden", "ALA", 0, 'a', Verdict::Right, "A right"},
+        JudgeCase{"RepeatedLetterLastHidden", "ALA", 2, 'a', Verdict::Right, "A right"},
+        JudgeCase{"ControlTab", "CASA", 0, '\t', Verdict::Wrong, "\t wrong"},
+        JudgeCase{"ControlEscape", "CASA", 0, '\x1B', Verdict::Wrong, "\x1B wrong"},
+        JudgeCase{"ControlNul", "CASA", 0, '\0', Verdict::Wrong, std::string("\0 wrong", 7)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- The order of what is shown ----------------------------------------------------------------
@@ -405,17 +400,16 @@ TEST(GameRightAnswer, ShowsInOrderAndGoesOnAfterThePause) {
 
   view.log.clear();
   ASSERT_EQ(game.judge('a'), Verdict::Right);
-  EXPECT_EQ(view.log,
-            (std::vector<std::string>{"word:AB", "result:\"A\" CORRETTO", "score:1 / 1"}));
+  EXPECT_EQ(view.log, (std::vector<std::string>{"word:AB", "answer:A right 1/1"}));
   view.log.clear();
   game.endPause();
-  EXPECT_EQ(view.log, (std::vector<std::string>{"result:", "word:C_"}));
+  EXPECT_EQ(view.log, (std::vector<std::string>{"clear:", "word:C_"}));
 
   view.log.clear();
   ASSERT_EQ(game.judge('d'), Verdict::Right);
   game.endPause();
-  EXPECT_EQ(view.log, (std::vector<std::string>{"word:CD", "result:\"D\" CORRETTO", "score:2 / 2",
-                                                "result:", "final:" + finalText(2, 2)}));
+  EXPECT_EQ(view.log,
+            (std::vector<std::string>{"word:CD", "answer:D right 2/2", "clear:", "over:2/2"}));
 }
 
 // --- New game ----------------------------------------------------------------------------------
@@ -429,20 +423,20 @@ TEST(GameNewGame, ReseedsRestartsAndKeepsFieldsUntilFirstAnswer) {
   ASSERT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);
   s.game.endPause();
   ASSERT_EQ(s.game.judge('#'), Verdict::Wrong);
-  ASSERT_EQ(s.view.score, "1 / 2");
+  ASSERT_EQ(s.view.score, "1/2");
 
   const std::size_t mark = s.view.log.size();
   s.start();
   EXPECT_EQ(s.random.reseedCalls, 2);
   EXPECT_EQ(logSince(s.view, mark), std::vector<std::string>{"word:" + s.game.shownWord()});
-  EXPECT_EQ(s.view.result, "\"#\" SBAGLIATO");
-  EXPECT_EQ(s.view.score, "1 / 2");
+  EXPECT_EQ(s.view.result, "# wrong");
+  EXPECT_EQ(s.view.score, "1/2");
   EXPECT_EQ(s.game.asked(), 1);
   EXPECT_EQ(s.game.score(), 0);
 
   std::set<Word> seen{entryOf(s.list, s.game.shownWord())};
   ASSERT_EQ(s.game.judge('#'), Verdict::Wrong);
-  EXPECT_EQ(s.view.score, "0 / 1");
+  EXPECT_EQ(s.view.score, "0/1");
   s.game.skip();
   seen.insert(entryOf(s.list, s.game.shownWord()));
   EXPECT_EQ(seen.size(), 2u);

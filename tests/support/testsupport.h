@@ -40,21 +40,36 @@ class ScriptedRandom final : public RandomSource {
   std::size_t m_next = 0;
 };
 
-// Records everything the game shows, in order, as "<what>:<text>" lines.
+// Records everything the game shows, in order, as "<what>:<data>" lines: "word:_ANE",
+// "noword:", "answer:C right 1/1" (the offered character, the verdict, score/asked), "clear:",
+// "over:1/2 missed:CANE,GATTO".
 class RecordingView final : public GameView {
  public:
   void showWord(const Word& text) override { record("word", text), word = text; }
   void showNoWord() override { record("noword", ""), word.clear(), result.clear(), score.clear(); }
-  void showResult(const std::string& text) override { record("result", text), result = text; }
-  void showScore(const std::string& text) override { record("score", text), score = text; }
-  void warn() override { record("warn", ""), ++warnings; }
-  void showFinalMessage(const std::string& text) override {
-    record("final", text), finals.push_back(text);
+  void showAnswer(const Answer& answer) override {
+    result = std::string(1, answer.offered) + (answer.right ? " right" : " wrong");
+    score = std::to_string(answer.score) + "/" + std::to_string(answer.asked);
+    record("answer", result + " " + score);
+    if (!answer.right) ++warnings;
+  }
+  void clearResult() override { record("clear", ""), result.clear(); }
+  void showGameOver(const GameOver& end) override {
+    std::string missed;
+    for (const Word& w : end.missed) missed += (missed.empty() ? "" : ",") + w;
+    const std::string text = std::to_string(end.score) + "/" + std::to_string(end.asked) +
+                             (missed.empty() ? "" : " missed:" + missed);
+    record("over", text);
+    finals.push_back(text);
+    ends.push_back(end);
   }
 
-  Word word, result, score;
-  int warnings = 0;
-  std::vector<std::string> finals;
+  Word word;
+  std::string result;               // "C right", "K wrong", or empty
+  std::string score;                // "1/2", or empty
+  int warnings = 0;                 // wrong answers
+  std::vector<std::string> finals;  // each end as logged after "over:"
+  std::vector<GameOver> ends;
   std::vector<std::string> log;
 
  private:

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <deque>
+#include <functional>
+
+namespace tessivo {
+
+// Decides, for everything the player asks of a window, whether it runs now. The window is idle,
+// pausing (for a while after a right answer, with the whole word on screen), or behind a modal
+// dialog of the program (a chooser, the About box, a message or error box). Every way in reaches
+// the gate: the mouse, keys, shortcuts and a screen reader's actions, which Qt does not stop at
+// a modal dialog.
+//
+// - An answer runs when the window is idle; otherwise it is dropped: the player answers only a
+//   word that is on screen.
+// - A command runs when the window is idle; during the pause it waits, and the waiting commands
+//   run in order when the pause ends, each once the one before has finished (one that opens a
+//   dialog lets the next run after the dialog has closed); behind a dialog it is dropped.
+class InputGate : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class State { Idle, Pausing, BehindDialog };
+
+  explicit InputGate(QObject* parent = nullptr);
+
+  State state() const;
+  bool isIdle() const { return state() == State::Idle; }
+  bool isPausing() const { return m_timer.isActive(); }
+
+  void answer(const std::function<void()>& act);
+  void command(std::function<void()> act);
+
+  // Starts a pause of `milliseconds`; at its end `ended` runs, then the waiting commands.
+  void startPause(int milliseconds, std::function<void()> ended);
+  // Ends the pause under way now, as its timer would.
+  void endPause();
+  // How long the pause under way was set to last.
+  int pauseLength() const { return m_timer.interval(); }
+
+ private:
+  void runWaiting();
+
+  QTimer m_timer;
+  std::function<void()> m_ended;
+  std::deque<std::function<void()>> m_waiting;
+  bool m_runningWaiting = false;
+};
+
+}  // namespace tessivo

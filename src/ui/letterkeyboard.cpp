@@ -1,0 +1,78 @@
+#include "ui/letterkeyboard.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "platform/theme.h"
+
+namespace tessivo {
+
+namespace {
+
+constexpr int kColumns = 13;
+constexpr int kButtonSize = 44;
+constexpr int kStep = 48;     // from one column to the next
+constexpr int kRowStep = 50;  // from one row to the next
+
+}  // namespace
+
+LetterKeyboard::LetterKeyboard(QWidget* parent) : Panel(parent), m_group(new QButtonGroup(this)) {
+  setObjectName(QStringLiteral("keyboard"));
+  setColours(tooltipBackground(), kRed);
+  setEdge({.raised = true, .singleBorder = false});
+  setCursor(Qt::PointingHandCursor);
+  m_group->setObjectName(QStringLiteral("letters"));
+
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const int i = letter - 'A';
+    const QString caption(QLatin1Char{letter});
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QStringLiteral("letter") + caption);
+    button->setGeometry(6 + kStep * (i % kColumns), 4 + kRowStep * (i / kColumns), kButtonSize,
+                        kButtonSize);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setAutoDefault(false);
+    button->installEventFilter(this);
+    m_group->addButton(button, static_cast<unsigned char>(letter));
+    if (!m_buttons.isEmpty()) setTabOrder(m_buttons.last(), button);
+    m_buttons.append(button);
+  }
+  connect(m_group, &QButtonGroup::idClicked, this,
+          [this](int id) { Q_EMIT letterChosen(static_cast<char>(id)); });
+}
+
+QAbstractButton* LetterKeyboard::focusedButton() const {
+  QWidget* focus = QApplication::focusWidget();
+  for (QAbstractButton* button : m_buttons) {
+    if (button == focus) return button;
+  }
+  return nullptr;
+}
+
+bool LetterKeyboard::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return Panel::eventFilter(watched, event);
+  const qsizetype at = m_buttons.indexOf(static_cast<QAbstractButton*>(watched));
+  if (at < 0) return false;
+  int step = 0;
+  switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      step = 1;
+      break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+      step = -1;
+      break;
+    default:
+      return false;
+  }
+  const qsizetype count = m_buttons.size();
+  m_buttons[(at + step + count) % count]->setFocus(step > 0 ? Qt::TabFocusReason
+                                                            : Qt::BacktabFocusReason);
+  return true;
+}
+
+}  // namespace tessivo
