@@ -10,18 +10,46 @@ namespace tessivo {
 
 namespace {
 
-// The style of the desktop, with the focus mark in place of its own focus frame.
+// The colour behind a control, which its focus mark must stand out from.
+QColor backgroundOf(const QWidget* widget, const QStyleOption* option) {
+  return widget ? widget->palette().color(widget->backgroundRole())
+                : option->palette.button().color();
+}
+
+// The style of the desktop, with the focus mark in place of its own ways of showing the focus (a
+// thin frame, a tinted button face or check box): controls are drawn as without the focus, and
+// the mark is drawn where they ask for their focus frame, or round a push button.
 class FocusMarkStyle : public QProxyStyle {
  public:
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
-    if (element != PE_FrameFocusRect) {
-      QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element == PE_FrameFocusRect) {
+      drawFocusMark(*painter, option->rect, backgroundOf(widget, option));
       return;
     }
-    const QColor background = widget ? widget->palette().color(widget->backgroundRole())
-                                     : option->palette.window().color();
-    drawFocusMark(*painter, option->rect, background);
+    withoutFocus(option, [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
+  }
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element != CE_PushButton || !(option->state & State_HasFocus)) {
+      QProxyStyle::drawControl(element, option, painter, widget);
+      return;
+    }
+    withoutFocus(option, [&] { QProxyStyle::drawControl(element, option, painter, widget); });
+    drawFocusMark(*painter, option->rect.adjusted(2, 2, -2, -2), backgroundOf(widget, option));
+  }
+
+ private:
+  // Runs `draw` with `option` telling no focus. The option is the caller's, lent for the call
+  // and given back as it was.
+  template <typename Draw>
+  static void withoutFocus(const QStyleOption* option, Draw draw) {
+    auto* lent = const_cast<QStyleOption*>(option);
+    const State state = lent->state;
+    lent->state &= ~State_HasFocus;
+    draw();
+    lent->state = state;
   }
 };
 

@@ -160,6 +160,8 @@ void ListChooser::showEvent(QShowEvent* event) {
   PlainDialog::showEvent(event);
   // The list's inner width, which sets the column width, is only known once it is shown.
   placeContent();
+  // The words on display have the focus first; the list buttons come before them in Tab order.
+  m_words->setFocus(Qt::OtherFocusReason);
   runHandler(m_desktop, this, [this] { showListNames(); });
 }
 

@@ -225,10 +225,15 @@ void MainWindow::command(void (MainWindow::*run)()) {
 }
 
 void MainWindow::onEasyModeToggled(bool on) {
+  if (m_gate->isIdle()) {
+    runHandler(m_desktop, this, [this, on] { setEasyMode(on); });
+    return;
+  }
   // The box shows the game's mode until the switch has run (after the pause), or not at all
-  // (behind a dialog).
-  if (!m_gate->isIdle()) m_commandBar->setEasyMode(!on);
-  m_gate->command([this, on] { runHandler(m_desktop, this, [this, on] { setEasyMode(on); }); });
+  // (behind a dialog). Switched twice during the pause, it is switched twice after it.
+  m_commandBar->setEasyMode(!on);
+  m_gate->command(
+      [this] { runHandler(m_desktop, this, [this] { setEasyMode(!m_game.easyMode()); }); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -245,6 +250,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // The commands
 
 void MainWindow::skip() {
+  // "Seguente" is there only in easy mode: one that waited through the pause while easy mode
+  // was switched off does nothing.
+  if (!m_game.easyMode()) return;
   m_game.skip();
   announceShown();
 }

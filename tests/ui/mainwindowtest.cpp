@@ -1,9 +1,11 @@
 // Widget tests of the main window on the offscreen platform: its layout, the routing of keys and
-// clicks to the game, whole games, easy mode and skip, the pause after a right answer, new lists,
-// failed draws, the start of the first game, and what a screen reader is told and sees.
+// clicks to the game, whole games, easy mode and skip, the pause after a right answer and what is
+// taken during it, modal dialogs, new lists, failed draws, the start of the first game, and what
+// a screen reader is told and sees.
 //
 // Keys and clicks are sent to the native window, as the windowing system delivers them, so that
-// they pass the window's key preview and its hold on input during the pause.
+// they pass the window's key preview and shortcuts. The tests end the pause themselves: no test
+// waits for the second it lasts.
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -25,6 +27,8 @@
 #include "core/cp1252.h"
 #include "fakedesktop.h"
 #include "platform/announcer.h"
+#include "platform/inputgate.h"
+#include "platform/qtdesktop.h"
 #include "platform/theme.h"
 #include "platform/wordtext.h"
 #include "support/testsupport.h"
@@ -96,14 +100,34 @@ class Fixture {
   }
 
   // Creates the window and shows it, which starts the first game.
-  MainWindow& open(int pauseMs = 100) {
-    create(pauseMs);
+  MainWindow& open() {
+    create();
     show();
     return *window;
   }
-  void create(int pauseMs = 100) {
-    window = std::make_unique<MainWindow>(desktop, *random, dir.path().string());
-    if (pauseMs > 0) window->setPauseLength(pauseMs);
+  void create() {
+    window = std::make_unique<MainWindow>(*desktopInUse, *random, dir.path().string());
+  }
+  // The window's chooser, made on first use.
+  tessivo::ListChooser& chooser() {
+    if (!listChooser) {
+      listChooser = std::make_unique<tessivo::ListChooser>(*desktopInUse, window.get());
+      window->setListChooser(listChooser.get());
+    }
+    return *listChooser;
+  }
+  tessivo::InputGate& gate() const { return *child<tessivo::InputGate>("inputGate"); }
+  // Ends the pause after a right answer now, as its timer would.
+  void endPause() { gate().endPause(); }
+  // Waits until no button of the window is still being pressed by a shortcut or a screen
+  // reader's Press, which click a moment later.
+  void waitForClicks() const {
+    const auto pressed = [this] {
+      const auto buttons = window->findChildren<QAbstractButton*>();
+      return std::any_of(buttons.begin(), buttons.end(),
+                         [](const QAbstractButton* b) { return b->isDown(); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!pressed(), 5000);
   }
   void show() {
     window->show();
@@ -130,20 +154,28 @@ class Fixture {
   QPoint at(QWidget* target) const { return target->mapTo(window.get(), target->rect().center()); }
 
   QAbstractButton* letter(QChar letter) const {
-    return child<QButtonGroup>("letters")->button(letter.toUpper().unicode() - 'A');
+    const QByteArray name = "letter" + QString(letter.toUpper()).toUtf8();
+    return child<QAbstractButton>(name.constData());
   }
-  // A letter button by its caption, or "easyMode".
+  // A letter button by its caption, or a control by its object name ("easyMode", "lists"...).
   QWidget* focusTarget(const QString& name) const {
-    if (name == QLatin1String("easyMode")) return child<QCheckBox>("easyMode");
-    return letter(name.at(0));
+    if (name.size() == 1) return letter(name.at(0));
+    return child(qPrintable(name));
   }
+  // The focused control: a letter button's caption, or the object name of another control.
   QString focusName() const {
     QWidget* focus = QApplication::focusWidget();
     if (!focus) return QStringLiteral("none");
-    if (focus == child<QCheckBox>("easyMode")) return QStringLiteral("easyMode");
     auto* button = qobject_cast<QAbstractButton*>(focus);
     if (button && child<QButtonGroup>("letters")->id(button) >= 0) return button->text();
+    if (!focus->objectName().isEmpty()) return focus->objectName();
     return QString::fromLatin1(focus->metaObject()->className());
+  }
+  // A screen reader's action on a control of the window ("Press", "Toggle").
+  void act(QWidget* target, const QString& action) const {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(target);
+    QVERIFY(face && face->actionInterface());
+    face->actionInterface()->doAction(action);
   }
 
   // The list entry on screen and its hidden letter, found by matching the shown word (with its
@@ -164,9 +196,12 @@ class Fixture {
 
   TempDir dir;
   FakeDesktop desktop;
+  // The desktop the window is given: the fake, unless a test wants real boxes.
+  tessivo::Desktop* desktopInUse = &desktop;
   std::unique_ptr<RandomSource> random;
   std::unique_ptr<MainWindow> window;
-  std::vector<std::string> written;  // every word of every list file written
+  std::unique_ptr<tessivo::ListChooser> listChooser;  // a child of the window: goes first
+  std::vector<std::string> written;                   // every word of every list file written
 };
 
 // The result texts for one judged character.
@@ -248,7 +283,7 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void initTestCase() { tessivo::substituteFonts(); }
+  void initTestCase() { tessivo::applyLook(); }
 
   void layout_data();
   void layout();
@@ -264,6 +299,9 @@ class MainWindowTest : public QObject {
   void shortcutsAreNamed();
   void clickFocus_data();
   void clickFocus();
+  void enterPressesAFocusedCommand();
+  void focusMarkIsPlainToSee_data();
+  void focusMarkIsPlainToSee();
   void eachPressOfADoubleClickOnALetterCounts();
 
   void wholeGame_data();
@@ -275,13 +313,16 @@ class MainWindowTest : public QObject {
   void seguente_data();
   void seguente();
 
-  void pauseHoldsInput_data();
-  void pauseHoldsInput();
-  void pauseLastsOneSecondAndKeepsPainting();
-  void closeBoxDuringPauseWaitsForIt();
-  void doubleClickOnACommandInThePause();
-  void pressActionsDuringPauseWait_data();
-  void pressActionsDuringPauseWait();
+  void inputDuringThePause_data();
+  void inputDuringThePause();
+  void heldKeysAnswerOnce_data();
+  void heldKeysAnswerOnce();
+  void heldRightLetterAnswersOnce();
+  void pauseIsOneSecondAndKeepsPainting();
+  void commandsWaitForTheOneBefore();
+  void closeBoxDuringThePauseWaitsForIt();
+  void nothingRunsBehindADialog_data();
+  void nothingRunsBehindADialog();
 
   void newListsStartsANewGameOnAFreshDraw();
   void newListsKeepsTheKeyboard();
@@ -430,8 +471,7 @@ void MainWindowTest::windowAndKeyboard() {
 
   QCOMPARE(f.child<QButtonGroup>("letters")->buttons().size(), 26);
   for (int i = 0; i < 26; ++i) {
-    QAbstractButton* button = f.child<QButtonGroup>("letters")->button(i);
-    QVERIFY(button);
+    QAbstractButton* button = f.letter(QLatin1Char(char('A' + i)));
     QCOMPARE(button->text(), QString(QLatin1Char(char('A' + i))));
     QCOMPARE(button->parentWidget(), f.child<QLabel>("keyboard"));
     QCOMPARE(button->size(), QSize(44, 44));
@@ -467,12 +507,14 @@ void MainWindowTest::keyRouting_data() {
   // clang-format off
   QTest::newRow("letter, focus on A")          << "A" << int(Qt::Key_K) << none << "k" << wrongText("K") << 1 << "A" << true;
   QTest::newRow("letter, focus on Facile")     << cb  << int(Qt::Key_K) << none << "k" << wrongText("K") << 1 << cb  << true;
+  QTest::newRow("letter, focus on Liste")      << "lists" << int(Qt::Key_K) << none << "k" << wrongText("K") << 1 << "lists" << true;
   QTest::newRow("capital letter")              << "A" << int(Qt::Key_K) << int(Qt::ShiftModifier) << "K" << wrongText("K") << 1 << "A" << true;
   QTest::newRow("digit")                       << "A" << int(Qt::Key_7) << none << "7" << wrongText("7") << 1 << "A" << true;
-  // A key is one answer at most: one that is judged does not also click the focused letter (Space
-  // did), though Space still switches a focused Facile. Control characters are no answers.
+  // A key is one answer at most: one that is judged does not also press the focused letter or
+  // command, though Space still switches a focused Facile. Control characters are no answers.
   QTest::newRow("Space on A: one answer, a space") << "A" << int(Qt::Key_Space) << none << " " << wrongText(" ") << 1 << "A" << true;
   QTest::newRow("Space on Facile: an answer, Facile switched") << cb  << int(Qt::Key_Space) << none << " " << wrongText(" ") << 1 << cb  << false;
+  QTest::newRow("Space on Esci: an answer, no exit") << "quit" << int(Qt::Key_Space) << none << " " << wrongText(" ") << 1 << "quit" << true;
   QTest::newRow("Enter on A: A once")          << "A" << int(Qt::Key_Return) << none << "\r" << wrongText("A") << 1 << "A" << true;
   QTest::newRow("keypad Enter on T: T once")   << "T" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << wrongText("T") << 1 << "T" << true;
   QTest::newRow("Enter on Facile: nothing")    << cb  << int(Qt::Key_Return) << none << "\r" << "" << 0 << cb  << true;
@@ -483,12 +525,15 @@ void MainWindowTest::keyRouting_data() {
   QTest::newRow("Ctrl+A, offscreen's text")    << "A" << int(Qt::Key_A) << int(Qt::ControlModifier) << "a" << "" << 0 << "A" << true;
   QTest::newRow("Alt+K, no command")           << "A" << int(Qt::Key_K) << int(Qt::AltModifier) << "k" << "" << 0 << "A" << true;
   QTest::newRow("Alt+S on Facile")             << cb  << int(Qt::Key_S) << int(Qt::AltModifier) << "s" << "" << 0 << cb  << true;
+  // Tab goes through the letters, Facile and the commands, and round again.
   QTest::newRow("Tab on A")                    << "A" << int(Qt::Key_Tab) << none << "\t" << "" << 0 << "B" << true;
   QTest::newRow("Tab on Z")                    << "Z" << int(Qt::Key_Tab) << none << "\t" << "" << 0 << cb  << true;
-  QTest::newRow("Tab on Facile wraps")         << cb  << int(Qt::Key_Tab) << none << "\t" << "" << 0 << "A" << true;
+  QTest::newRow("Tab on Facile: Seguente")     << cb  << int(Qt::Key_Tab) << none << "\t" << "" << 0 << "skip" << true;
+  QTest::newRow("Tab on Esci wraps")           << "quit" << int(Qt::Key_Tab) << none << "\t" << "" << 0 << "A" << true;
   QTest::newRow("Shift+Tab on B")              << "B" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << "" << 0 << "A" << true;
-  QTest::newRow("Shift+Tab on A wraps")        << "A" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << "" << 0 << cb  << true;
+  QTest::newRow("Shift+Tab on A wraps")        << "A" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << "" << 0 << "quit" << true;
   QTest::newRow("Shift+Tab on Facile")         << cb  << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << "" << 0 << "Z" << true;
+  QTest::newRow("Shift+Tab on Seguente")       << "skip" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << "" << 0 << cb << true;
   QTest::newRow("Shift+Tab as Tab with Shift") << "C" << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << "\t" << "" << 0 << "B" << true;
   QTest::newRow("Right on A")                  << "A" << int(Qt::Key_Right) << none << "" << "" << 0 << "B" << true;
   QTest::newRow("Right on Z wraps")            << "Z" << int(Qt::Key_Right) << none << "" << "" << 0 << "A" << true;
@@ -520,7 +565,9 @@ void MainWindowTest::keyRouting() {
   QTRY_COMPARE(f.focusName(), focus);
 
   f.type(Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+  f.waitForClicks();
 
+  QVERIFY(f.window->isVisible());
   QCOMPARE(f.result(), result);
   QCOMPARE(f.desktop.beeps, judged);
   QCOMPARE(f.score(), judged > 0 ? QStringLiteral("0 / 1") : QString());
@@ -575,6 +622,7 @@ void MainWindowTest::shortcuts_data() {
   QTest::addColumn<QString>("result");
   QTest::addColumn<bool>("facileAfter");
   QTest::addColumn<bool>("shownAfter");
+  QTest::addColumn<QString>("focusAfter");  // empty: the focus stays where it was
 
   // CANE, then GATTO, then TOPO, first letters hidden; after a new draw (0, 1, 2), CANE again.
   const QList<int> game{0, 0, 1, 0, 0, 0};
@@ -584,15 +632,16 @@ void MainWindowTest::shortcuts_data() {
   const QStringList easyOff{u"easyOff"_s};
   const QStringList right{u"right"_s};
   // clang-format off
-  QTest::newRow("Alt+S: Seguente")                  << game << none << int(Qt::Key_S) << "_ATTO" << "" << true << true;
-  QTest::newRow("Alt+S without easy mode: nothing") << game << easyOff << int(Qt::Key_S) << "_ANE" << "" << false << true;
+  QTest::newRow("Alt+S: Seguente")                  << game << none << int(Qt::Key_S) << "_ATTO" << "" << true << true << "";
+  QTest::newRow("Alt+S without easy mode: nothing") << game << easyOff << int(Qt::Key_S) << "_ANE" << "" << false << true << "";
   QTest::newRow("Alt+S in the pause: held, then Seguente")
-                                                    << game << right << int(Qt::Key_S) << "_OPO" << "" << true << true;
-  QTest::newRow("Alt+F: Facile off")                << game << none << int(Qt::Key_F) << "_ANE" << "" << false << true;
-  QTest::newRow("Alt+F: Facile on again")           << game << easyOff << int(Qt::Key_F) << "_ANE" << "" << true << true;
-  QTest::newRow("Alt+N: Nuove liste, a new game")   << twoGames << wrong << int(Qt::Key_N) << "_ANE" << "" << true << true;
-  QTest::newRow("Alt+E: Esci")                      << game << none << int(Qt::Key_E) << "_ANE" << "" << true << false;
-  QTest::newRow("Alt+Q: nothing, no answer")        << game << wrong << int(Qt::Key_Q) << "_ANE" << wrongText("K") << true << true;
+                                                    << game << right << int(Qt::Key_S) << "_OPO" << "" << true << true << "";
+  // Facile takes the focus from its key, as a check box does, so the screen reader tells it.
+  QTest::newRow("Alt+F: Facile off, focused")       << game << none << int(Qt::Key_F) << "_ANE" << "" << false << true << "easyMode";
+  QTest::newRow("Alt+F: Facile on again")           << game << easyOff << int(Qt::Key_F) << "_ANE" << "" << true << true << "";
+  QTest::newRow("Alt+N: Nuove liste, a new game")   << twoGames << wrong << int(Qt::Key_N) << "_ANE" << "" << true << true << "";
+  QTest::newRow("Alt+E: Esci")                      << game << none << int(Qt::Key_E) << "_ANE" << "" << true << false << "";
+  QTest::newRow("Alt+Q: nothing, no answer")        << game << wrong << int(Qt::Key_Q) << "_ANE" << wrongText("K") << true << true << "";
   // clang-format on
 }
 
@@ -604,10 +653,11 @@ void MainWindowTest::shortcuts() {
   QFETCH(QString, result);
   QFETCH(bool, facileAfter);
   QFETCH(bool, shownAfter);
+  QFETCH(QString, focusAfter);
 
   Fixture f(script(std::vector<int>(game.begin(), game.end())));
   f.writeSameLists({"CANE", "GATTO", "TOPO"});
-  MainWindow& w = f.open(100);
+  MainWindow& w = f.open();
   for (const QString& step : before) {
     if (step == QLatin1String("wrong")) f.click(f.letter(u'K'));
     if (step == QLatin1String("easyOff")) f.click(f.child<QCheckBox>("easyMode"));
@@ -618,7 +668,8 @@ void MainWindowTest::shortcuts() {
 
   const QChar letter = QLatin1Char(static_cast<char>(key - Qt::Key_A + 'a'));
   f.type(Qt::Key(key), QString(letter), Qt::AltModifier);
-  QTRY_VERIFY_WITH_TIMEOUT(!w.isPausing(), 5000);
+  f.waitForClicks();
+  f.endPause();
 
   QCOMPARE(w.isVisible(), shownAfter);
   QCOMPARE(f.word(), wordAfter);
@@ -626,7 +677,7 @@ void MainWindowTest::shortcuts() {
   QCOMPARE(f.desktop.beeps, beeps);
   QCOMPARE(f.child<QCheckBox>("easyMode")->isChecked(), facileAfter);
   QCOMPARE(f.child<QAbstractButton>("skip")->isVisibleTo(&w), facileAfter);
-  if (shownAfter) QCOMPARE(f.focusName(), focus);
+  if (shownAfter) QCOMPARE(f.focusName(), focusAfter.isEmpty() ? focus : focusAfter);
   QVERIFY(f.desktop.errors.isEmpty());
 }
 
@@ -687,6 +738,69 @@ void MainWindowTest::clickFocus() {
   QCOMPARE(f.focusName(), focusAfter);
 }
 
+void MainWindowTest::enterPressesAFocusedCommand() {
+  // Tab reaches "Liste"; Enter presses it and the chooser opens; Esc closes it and the game goes
+  // on as it was.
+  Fixture f(script({0, 0}));
+  f.writeSameLists({"MELA", "PERA"});
+  MainWindow& w = f.open();
+  tessivo::ListChooser& chooser = f.chooser();
+  f.child<QCheckBox>("easyMode")->setFocus(Qt::OtherFocusReason);
+  f.type(Qt::Key_Tab, QStringLiteral("\t"));
+  f.type(Qt::Key_Tab, QStringLiteral("\t"));
+  QCOMPARE(f.focusName(), QStringLiteral("lists"));
+
+  bool opened = false;
+  QTimer::singleShot(0, &chooser, [&] {
+    opened = QApplication::activeModalWidget() == &chooser;
+    QTest::keyClick(&chooser, Qt::Key_Escape);
+  });
+  f.type(Qt::Key_Return, QStringLiteral("\r"));
+  QVERIFY(opened);
+  QVERIFY(!chooser.isVisible());
+  QVERIFY(w.isVisible());
+  QCOMPARE(f.word(), QStringLiteral("_ELA"));
+  QCOMPARE(f.result(), QString());
+  QCOMPARE(f.desktop.beeps, 0);
+  // The focus goes back to "Liste" when the window is active again.
+  QCOMPARE(w.focusWidget(), f.child("lists"));
+}
+
+void MainWindowTest::focusMarkIsPlainToSee_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QColor>("mark");
+  // Black on the letters' light face and on the yellow commands, white on the maroon bar.
+  QTest::newRow("letter K") << "K" << kBlack;
+  QTest::newRow("Facile") << "easyMode" << kWhite;
+  QTest::newRow("Liste") << "lists" << kBlack;
+  QTest::newRow("Esci") << "quit" << kBlack;
+}
+
+void MainWindowTest::focusMarkIsPlainToSee() {
+  // The focused control shows a mark at least two pixels wide, in a colour that stands out from
+  // its panel: along the middle row from the left, the first two pixels that the focus changes
+  // are the mark's.
+  QFETCH(QString, control);
+  QFETCH(QColor, mark);
+
+  Fixture f(script({0, 0}));
+  f.writeSameLists({"MELA"});
+  f.open();
+  QWidget* target = f.focusTarget(control);
+  f.letter(u'A')->setFocus(Qt::OtherFocusReason);
+  const QImage plain = target->grab().toImage();
+  target->setFocus(Qt::TabFocusReason);
+  QCOMPARE(f.focusName(), control);
+  const QImage focused = target->grab().toImage();
+
+  const int y = plain.height() / 2;
+  int x = 0;
+  while (x < plain.width() && focused.pixel(x, y) == plain.pixel(x, y)) ++x;
+  QVERIFY2(x + 1 < plain.width(), "the focus shows nothing on the middle row");
+  QCOMPARE(focused.pixelColor(x, y), mark);
+  QCOMPARE(focused.pixelColor(x + 1, y), mark);
+}
+
 void MainWindowTest::eachPressOfADoubleClickOnALetterCounts() {
   Fixture f(script({0, 0}));
   f.writeSameLists({"MELA"});
@@ -722,7 +836,7 @@ void MainWindowTest::wholeGame() {
   std::vector<std::string> list;
   for (const QString& word : words) list.push_back(word.toStdString());
   f.writeSameLists(list);
-  MainWindow& w = f.open(20);
+  MainWindow& w = f.open();
   if (!easy) f.click(f.child<QCheckBox>("easyMode"));
   QCOMPARE(f.child<QCheckBox>("easyMode")->isChecked(), easy);
 
@@ -754,7 +868,7 @@ void MainWindowTest::wholeGame() {
     QCOMPARE(f.result(), rightText(hidden));
     QCOMPARE(f.word(), entry);
     QVERIFY(w.isPausing());
-    QTRY_VERIFY(!w.isPausing());
+    f.endPause();
   }
 
   QCOMPARE(f.desktop.messages,
@@ -881,216 +995,316 @@ void MainWindowTest::seguente() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The pause after a right answer
+// The pause after a right answer, and what is taken during it
 
-void MainWindowTest::pauseHoldsInput_data() {
-  // "key:x" types x, "click:X" clicks the letter X or the command named X, "double:X" double-clicks
-  QTest::addColumn<QStringList>("held");
+void MainWindowTest::inputDuringThePause_data() {
+  // What the player gives during the pause, a step each: "key:x" types x, "alt:x" types Alt+x,
+  // "click:X" clicks the letter X or the control named X, "double:X" double-clicks it, "press:X"
+  // is a screen reader's Press on it and "toggle" its Toggle on "Facile".
+  QTest::addColumn<QStringList>("given");
   QTest::addColumn<QString>("wordAfter");
   QTest::addColumn<QString>("result");
   QTest::addColumn<QString>("score");
-  QTest::addColumn<int>("beeps");
+  QTest::addColumn<bool>("easyAfter");
 
-  // The words come in the order CANE, GATTO, TOPO, each with its first letter hidden.
-  QTest::newRow("nothing: result emptied, next word") << QStringList{} << "_ATTO"
-                                                      << ""
-                                                      << "1 / 1" << 0;
-  QTest::newRow("typed, then clicked")
-      << QStringList{u"key:x"_s, u"click:Y"_s} << "_ATTO" << wrongText("Y") << "1 / 2" << 2;
-  QTest::newRow("clicked, then typed")
-      << QStringList{u"click:Y"_s, u"key:x"_s} << "_ATTO" << wrongText("X") << "1 / 2" << 2;
-  QTest::newRow("double click on a letter")
-      << QStringList{u"double:Y"_s} << "_ATTO" << wrongText("Y") << "1 / 2" << 2;
-  // Each held click comes back where it was given, not where a later one was.
-  QTest::newRow("clicks on two letters")
-      << QStringList{u"click:Y"_s, u"click:K"_s} << "_ATTO" << wrongText("K") << "1 / 2" << 2;
-  QTest::newRow("double click, then a click on another letter")
-      << QStringList{u"double:Y"_s, u"click:K"_s} << "_ATTO" << wrongText("K") << "1 / 2" << 3;
-  QTest::newRow("Seguente, then a letter")
-      << QStringList{u"click:skip"_s, u"click:K"_s} << "_OPO" << wrongText("K") << "1 / 3" << 1;
-  QTest::newRow("Seguente double-clicked: one skip, then a letter")
-      << QStringList{u"double:skip"_s, u"click:K"_s} << "_OPO" << wrongText("K") << "1 / 3" << 1;
-  QTest::newRow("Space on the focused A: one answer")
-      << QStringList{u"key: "_s} << "_ATTO" << wrongText(" ") << "1 / 2" << 1;
-  QTest::newRow("right letter held: next pause, then the rest")
-      << QStringList{u"key:g"_s, u"click:K"_s} << "_OPO" << wrongText("K") << "2 / 3" << 1;
-  QTest::newRow("two right letters held") << QStringList{u"click:G"_s, u"key:t"_s} << "TOPO"
-                                          << ""
-                                          << "3 / 3" << 0;
+  // The words come in the order CANE, GATTO, TOPO, MELA, each with its first letter hidden.
+  const QString gatto = u"_ATTO"_s, topo = u"_OPO"_s, mela = u"_ELA"_s;
+  const QString one = u"1 / 1"_s;
+  const auto row = [](const char* name, const QStringList& given, const QString& word,
+                      bool easy = true) {
+    QTest::newRow(name) << given << word << QString() << u"1 / 1"_s << easy;
+  };
+  Q_UNUSED(one);
+  // Answers are dropped: the child answers only a word on screen.
+  row("nothing: the result goes, the next word comes", {}, gatto);
+  row("typed letters, the right one too: dropped", {u"key:g"_s, u"key:x"_s}, gatto);
+  row("clicked letters: dropped", {u"click:G"_s, u"click:Y"_s}, gatto);
+  row("a letter double-clicked: dropped", {u"double:Y"_s}, gatto);
+  row("Space on the focused A: dropped", {u"key: "_s}, gatto);
+  row("a screen reader's Press on a letter: dropped", {u"press:G"_s}, gatto);
+  // Commands wait, and run in order at the end.
+  row("Seguente: after the pause", {u"click:skip"_s}, topo);
+  row("Seguente, then a letter: the skip alone", {u"click:skip"_s, u"click:K"_s}, topo);
+  row("Seguente double-clicked: one skip", {u"double:skip"_s}, topo);
+  row("Seguente twice: two skips", {u"click:skip"_s, u"click:skip"_s}, mela);
+  row("Alt+S: a skip after the pause", {u"alt:s"_s}, topo);
+  row("a screen reader's Press on Seguente: a skip after it", {u"press:skip"_s}, topo);
+  row("Seguente, then Facile off: both, in order", {u"click:skip"_s, u"click:easyMode"_s}, topo,
+      false);
+  row("Facile off, then Seguente: no skip without easy mode",
+      {u"click:easyMode"_s, u"click:skip"_s}, gatto, false);
+  row("Alt+F: Facile off after the pause", {u"alt:f"_s}, gatto, false);
+  row("a screen reader's Toggle on Facile: after the pause", {u"toggle"_s}, gatto, false);
+  row("Facile switched twice: on again", {u"click:easyMode"_s, u"alt:f"_s}, gatto, true);
 }
 
-void MainWindowTest::pauseHoldsInput() {
-  // During the pause the whole word, the result and the score stay on screen; keys and clicks
-  // given meanwhile are judged afterwards, in order, against the next word.
-  QFETCH(QStringList, held);
+void MainWindowTest::inputDuringThePause() {
+  // During the pause the whole word, its result and the score stay on screen, and so does
+  // "Facile" as it was; letters given meanwhile are dropped, commands run once it is over.
+  QFETCH(QStringList, given);
   QFETCH(QString, wordAfter);
   QFETCH(QString, result);
   QFETCH(QString, score);
-  QFETCH(int, beeps);
+  QFETCH(bool, easyAfter);
 
-  Fixture f(script({0, 0, 1, 0, 0, 0}));
-  f.writeSameLists({"CANE", "GATTO", "TOPO"});
-  MainWindow& w = f.open(200);
+  Fixture f(script({0, 0, 1, 0, 0, 0, 0, 0}));
+  f.writeSameLists({"CANE", "GATTO", "TOPO", "MELA"});
+  MainWindow& w = f.open();
   QCOMPARE(f.word(), QStringLiteral("_ANE"));
-
   f.typeLetter(u'c');
   QVERIFY(w.isPausing());
-  QCOMPARE(f.word(), QStringLiteral("CANE"));
-  QCOMPARE(f.result(), rightText("C"));
-  QCOMPARE(f.score(), QStringLiteral("1 / 1"));
 
-  for (const QString& action : held) {
-    const QString what = action.section(QLatin1Char(':'), 0, 0);
-    const QString letter = action.section(QLatin1Char(':'), 1);
+  for (const QString& step : given) {
+    const QString what = step.section(QLatin1Char(':'), 0, 0);
+    const QString name = step.section(QLatin1Char(':'), 1);
     if (what == QLatin1String("key")) {
-      f.type(letter == QLatin1String(" ")
-                 ? Qt::Key_Space
-                 : Qt::Key(Qt::Key_A + letter.at(0).toUpper().unicode() - 'A'),
-             letter);
+      f.type(name == QLatin1String(" ") ? Qt::Key_Space
+                                        : Qt::Key(Qt::Key_A + name.at(0).toUpper().unicode() - 'A'),
+             name);
+    } else if (what == QLatin1String("alt")) {
+      f.type(Qt::Key(Qt::Key_A + name.at(0).toUpper().unicode() - 'A'), name, Qt::AltModifier);
+    } else if (what == QLatin1String("toggle")) {
+      f.act(f.child("easyMode"), QAccessibleActionInterface::toggleAction());
     } else {
-      // A letter, or a command by its object name.
-      QWidget* target = letter.size() == 1 ? f.letter(letter.at(0))
-                                           : f.child<QAbstractButton>(qPrintable(letter));
+      QWidget* target = f.focusTarget(name);
       if (what == QLatin1String("click")) {
         f.click(target);
-      } else {
+      } else if (what == QLatin1String("double")) {
         f.doubleClick(target);
+      } else {
+        f.act(target, QAccessibleActionInterface::pressAction());
       }
     }
   }
-  // Nothing was judged yet.
+  f.waitForClicks();
   QVERIFY(w.isPausing());
   QCOMPARE(f.word(), QStringLiteral("CANE"));
   QCOMPARE(f.result(), rightText("C"));
-  QCOMPARE(f.desktop.beeps, 0);
+  QCOMPARE(f.score(), QStringLiteral("1 / 1"));
+  QVERIFY(f.child<QCheckBox>("easyMode")->isChecked());
+  QVERIFY(f.child<QAbstractButton>("skip")->isVisible());
 
-  QTRY_VERIFY_WITH_TIMEOUT(!w.isPausing(), 5000);
+  f.endPause();
+  QVERIFY(!w.isPausing());
   QCOMPARE(f.word(), wordAfter);
   QCOMPARE(f.result(), result);
   QCOMPARE(f.score(), score);
-  QCOMPARE(f.desktop.beeps, beeps);
-  const bool ended = score == QLatin1String("3 / 3");
-  QCOMPARE(f.desktop.messages.size(), ended ? 1 : 0);
+  QCOMPARE(f.child<QCheckBox>("easyMode")->isChecked(), easyAfter);
+  QCOMPARE(f.child<QAbstractButton>("skip")->isVisibleTo(&w), easyAfter);
+  QCOMPARE(f.desktop.beeps, 0);
+  QVERIFY(f.desktop.messages.isEmpty());
   QVERIFY(f.desktop.errors.isEmpty());
 }
 
-void MainWindowTest::pauseLastsOneSecondAndKeepsPainting() {
-  // The pause lasts one second by default; meanwhile the event loop runs and the new texts are
-  // painted.
+void MainWindowTest::heldKeysAnswerOnce_data() {
+  // A key held down repeats itself: "press" and "release" are the first press and the last
+  // release, "repeat" one repetition (a release and a press marked as repeated).
+  QTest::addColumn<QString>("focus");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("easy");
+  QTest::addColumn<QString>("wordAfter");
+  QTest::addColumn<QString>("scoreAfter");
+  QTest::addColumn<int>("beeps");
+  QTest::addColumn<bool>("easyAfter");
+
+  // The words come in the order CANE, GATTO, TOPO, each with its first letter hidden.
+  // clang-format off
+  QTest::newRow("a wrong letter held, easy mode off: one answer") << "A" << int(Qt::Key_K) << "k" << false << "_ATTO" << "0 / 1" << 1 << false;
+  QTest::newRow("a wrong letter held, easy mode: one answer")     << "A" << int(Qt::Key_K) << "k" << true << "_ANE" << "0 / 1" << 1 << true;
+  QTest::newRow("Enter held on K: pressed once")                  << "K" << int(Qt::Key_Return) << "\r" << true << "_ANE" << "0 / 1" << 1 << true;
+  QTest::newRow("Space held on Facile: one answer, switched once") << "easyMode" << int(Qt::Key_Space) << " " << true << "_ANE" << "0 / 1" << 1 << false;
+  // clang-format on
+}
+
+void MainWindowTest::heldKeysAnswerOnce() {
+  QFETCH(QString, focus);
+  QFETCH(int, key);
+  QFETCH(QString, text);
+  QFETCH(bool, easy);
+  QFETCH(QString, wordAfter);
+  QFETCH(QString, scoreAfter);
+  QFETCH(int, beeps);
+  QFETCH(bool, easyAfter);
+
+  Fixture f(script({0, 0, 1, 0, 0, 0}));
+  f.writeSameLists({"CANE", "GATTO", "TOPO"});
+  MainWindow& w = f.open();
+  if (!easy) f.click(f.child<QCheckBox>("easyMode"));
+  f.focusTarget(focus)->setFocus(Qt::OtherFocusReason);
+  QTRY_COMPARE(f.focusName(), focus);
+
+  QWindow* native = w.windowHandle();
+  QTest::simulateEvent(native, true, key, {}, text, false);
+  for (int i = 0; i < 5; ++i) {
+    QTest::simulateEvent(native, false, key, {}, text, true);
+    QTest::simulateEvent(native, true, key, {}, text, true);
+  }
+  QTest::simulateEvent(native, false, key, {}, text, false);
+
+  QCOMPARE(f.word(), wordAfter);
+  QCOMPARE(f.score(), scoreAfter);
+  QCOMPARE(f.desktop.beeps, beeps);
+  QCOMPARE(f.child<QCheckBox>("easyMode")->isChecked(), easyAfter);
+  QCOMPARE(f.desktop.messages.size(), 0);
+}
+
+void MainWindowTest::heldRightLetterAnswersOnce() {
+  // The right letter held down: one right answer; its repeats during the pause and after it
+  // judge nothing.
+  Fixture f(script({0, 0, 1, 0, 0, 0}));
+  f.writeSameLists({"CANE", "GATTO", "TOPO"});
+  MainWindow& w = f.open();
+  QWindow* native = w.windowHandle();
+  QTest::simulateEvent(native, true, Qt::Key_C, {}, u"c"_s, false);
+  QVERIFY(w.isPausing());
+  QTest::simulateEvent(native, true, Qt::Key_C, {}, u"c"_s, true);
+  f.endPause();
+  QCOMPARE(f.word(), QStringLiteral("_ATTO"));
+  QTest::simulateEvent(native, true, Qt::Key_C, {}, u"c"_s, true);
+  QTest::simulateEvent(native, false, Qt::Key_C, {}, u"c"_s, false);
+  QCOMPARE(f.word(), QStringLiteral("_ATTO"));
+  QCOMPARE(f.result(), QString());
+  QCOMPARE(f.score(), QStringLiteral("1 / 1"));
+  QCOMPARE(f.desktop.beeps, 0);
+}
+
+void MainWindowTest::pauseIsOneSecondAndKeepsPainting() {
+  // The pause lasts one second; meanwhile the event loop runs and the new texts are painted.
   Fixture f(script({0, 0}));
   f.writeSameLists({"CANE", "GATTO"});
-  MainWindow& w = f.open(0);
+  MainWindow& w = f.open();
   PaintWatcher watcher(f.child<QLabel>("wordPanel"), w);
-  bool timerFiredDuringPause = false;
-
-  QElapsedTimer clock;
-  clock.start();
   f.click(f.letter(u'C'));
   QVERIFY(w.isPausing());
-  QTimer::singleShot(50, &w, [&] { timerFiredDuringPause = w.isPausing(); });
-
-  QTRY_VERIFY_WITH_TIMEOUT(!w.isPausing(), 10000);
-  QVERIFY2(clock.elapsed() >= 1000, qPrintable(QString::number(clock.elapsed())));
-  QVERIFY(timerFiredDuringPause);
-  QVERIFY(watcher.paintsDuringPause > 0);
+  QCOMPARE(f.gate().pauseLength(), 1000);
+  QTRY_VERIFY(watcher.paintsDuringPause > 0);
+  QVERIFY(w.isPausing());
+  f.endPause();
   QCOMPARE(f.result(), QString());
 }
 
-void MainWindowTest::doubleClickOnACommandInThePause() {
-  // A command double-clicked during the pause runs once after it, as it does at any other time;
-  // a letter double-clicked is two answers (see pauseHoldsInput).
-  // CANE, GATTO, TOPO, MELA, each with its first letter hidden.
+void MainWindowTest::commandsWaitForTheOneBefore() {
+  // "Liste" and then "Seguente" given during the pause: at its end the chooser opens on the next
+  // word, and the skip runs only once the chooser has closed. A Press on a main window's button
+  // while the chooser is open runs nothing.
   Fixture f(script({0, 0, 1, 0, 0, 0, 0, 0}));
   f.writeSameLists({"CANE", "GATTO", "TOPO", "MELA"});
-  MainWindow& w = f.open(200);
+  MainWindow& w = f.open();
+  tessivo::ListChooser& chooser = f.chooser();
   f.typeLetter(u'c');
-  QVERIFY(w.isPausing());
+  f.click(f.child("lists"));
+  f.click(f.child("skip"));
 
-  f.doubleClick(f.child<QAbstractButton>("skip"));
-  QTRY_VERIFY_WITH_TIMEOUT(!w.isPausing(), 5000);
+  QStringList seenInChooser;
+  QTimer::singleShot(0, &chooser, [&] {
+    if (QApplication::activeModalWidget() != &chooser) return;
+    seenInChooser << f.word();
+    f.act(f.child("skip"), QAccessibleActionInterface::pressAction());
+    f.act(f.letter(u'G'), QAccessibleActionInterface::pressAction());
+    f.waitForClicks();
+    seenInChooser << f.word() << f.result();
+    chooser.reject();
+  });
+  QCOMPARE(f.word(), QStringLiteral("CANE"));
+  f.endPause();
+  QCOMPARE(seenInChooser, (QStringList{u"_ATTO"_s, u"_ATTO"_s, QString()}));
   QCOMPARE(f.word(), QStringLiteral("_OPO"));
-
-  f.doubleClick(f.child<QAbstractButton>("skip"));
-  QCOMPARE(f.word(), QStringLiteral("_ELA"));
   QCOMPARE(f.score(), QStringLiteral("1 / 1"));
+  QVERIFY(!w.isPausing());
+  QVERIFY(f.desktop.errors.isEmpty());
 }
 
-void MainWindowTest::closeBoxDuringPauseWaitsForIt() {
-  // The close box is input like any other: during the pause it waits, and the window closes
-  // once the pause is over, with the whole word shown until then.
+void MainWindowTest::closeBoxDuringThePauseWaitsForIt() {
+  // The close box is a command like the others: during the pause the close is refused and waits,
+  // the whole word stays on screen, and the window closes once the pause is over.
   Fixture f(script({0, 0}));
   f.writeSameLists({"CANE", "GATTO"});
-  MainWindow& w = f.open(200);
+  MainWindow& w = f.open();
   f.typeLetter(u'c');
   QVERIFY(w.isPausing());
 
   QCloseEvent close;
   QCoreApplication::sendEvent(w.windowHandle(), &close);
-  QTest::qWait(50);
+  QVERIFY(!close.isAccepted());
   QVERIFY(w.isVisible());
-  QVERIFY(w.isPausing());
   QCOMPARE(f.word(), QStringLiteral("CANE"));
 
-  QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 5000);
-  QVERIFY(!w.isPausing());
+  f.endPause();
+  QVERIFY(!w.isVisible());
   QVERIFY(f.desktop.errors.isEmpty());
 }
 
-void MainWindowTest::pressActionsDuringPauseWait_data() {
-  // A button pressed during the pause without the mouse (a screen reader's Press action clicks
-  // it) waits for the pause's end like a click.
-  QTest::addColumn<QString>("button");
-  QTest::addColumn<QString>("wordAfter");
-  QTest::addColumn<QString>("resultAfter");
-  QTest::addColumn<bool>("chooserOpened");
-
-  QTest::newRow("letter G: judged against the next word") << "letterG"
-                                                          << "GATTO" << rightText("G") << false;
-  QTest::newRow("letter K: a wrong answer to the next word") << "letterK"
-                                                             << "_ATTO" << wrongText("K") << false;
-  QTest::newRow("Seguente: the word after the next") << "skip"
-                                                     << "_OPO"
-                                                     << "" << false;
-  QTest::newRow("Liste: the chooser after the pause") << "lists"
-                                                      << "_ATTO"
-                                                      << "" << true;
+void MainWindowTest::nothingRunsBehindADialog_data() {
+  QTest::addColumn<QString>("dialog");
+  QTest::newRow("list chooser") << "chooser";
+  QTest::newRow("About box") << "about";
+  QTest::newRow("final message box") << "message";
+  QTest::newRow("error box") << "error";
 }
 
-void MainWindowTest::pressActionsDuringPauseWait() {
-  QFETCH(QString, button);
-  QFETCH(QString, wordAfter);
-  QFETCH(QString, resultAfter);
-  QFETCH(bool, chooserOpened);
+void MainWindowTest::nothingRunsBehindADialog() {
+  // A screen reader's Press and Toggle reach a window's buttons even when a modal dialog is in
+  // front of it; behind one of the program's dialogs they run nothing.
+  QFETCH(QString, dialog);
 
-  // CANE, then GATTO, then TOPO, each with its first letter hidden.
-  Fixture f(script({0, 0, 1, 0, 0, 0}));
-  f.writeSameLists({"CANE", "GATTO", "TOPO"});
-  MainWindow& w = f.open(200);
-  tessivo::ListChooser chooser(f.desktop, &w);
-  w.setListChooser(&chooser);
-  bool opened = false;
-  bool openedDuringPause = false;
+  tessivo::QtDesktop realBoxes;  // message and error boxes that open for real
+  Fixture f(script({0, 0, 0, 0}));
+  f.desktopInUse = &realBoxes;
+  f.writeSameLists(dialog == QLatin1String("message") ? std::vector<std::string>{"CANE"}
+                                                      : std::vector<std::string>{"CANE", "TOPO"});
+  MainWindow& w = f.open();
+  f.chooser();
+  f.click(f.letter(u'K'));
+
+  struct Shown {
+    QString word, result, score, label;
+    int asked;
+    bool easy;
+    bool operator==(const Shown&) const = default;
+  };
+  const auto shownNow = [&] {
+    return Shown{f.word(),  f.result(),
+                 f.score(), f.child<QLabel>("listLabel")->text(),
+                 f.asked(), f.child<QCheckBox>("easyMode")->isChecked()};
+  };
+  Shown before, after;
+  int dialogsSeen = 0;
   QTimer watch;
-  connect(&watch, &QTimer::timeout, &chooser, [&] {
-    if (QApplication::activeModalWidget() != &chooser) return;
-    opened = true;
-    openedDuringPause = openedDuringPause || w.isPausing();
-    chooser.reject();
+  connect(&watch, &QTimer::timeout, &w, [&] {
+    auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!modal || modal->property("tessivoTestSeen").toBool()) return;
+    modal->setProperty("tessivoTestSeen", true);
+    if (++dialogsSeen > 1) {
+      modal->reject();
+      return;
+    }
+    before = shownNow();
+    for (const char* name :
+         {"letterC", "letterK", "skip", "lists", "newLists", "about", "quit", "easyMode"}) {
+      f.act(f.child(name), QAccessibleActionInterface::pressAction());
+    }
+    f.act(f.child("easyMode"), QAccessibleActionInterface::toggleAction());
+    f.waitForClicks();
+    after = shownNow();
+    modal->reject();
   });
-  watch.start(5);
+  watch.start(10);
 
-  f.typeLetter(u'c');
-  QVERIFY(w.isPausing());
-  f.child<QAbstractButton>(qPrintable(button))->click();
-  QCOMPARE(f.word(), QStringLiteral("CANE"));
-  QCOMPARE(f.result(), rightText("C"));
-
-  QTRY_VERIFY_WITH_TIMEOUT(!w.isPausing() || f.word() == wordAfter, 5000);
-  QTRY_COMPARE(f.word(), wordAfter);
-  QCOMPARE(f.result(), resultAfter);
-  QTRY_COMPARE(opened, chooserOpened);
-  QVERIFY(!openedDuringPause);
-  QVERIFY(f.desktop.errors.isEmpty());
+  if (dialog == QLatin1String("chooser")) {
+    f.click(f.child("lists"));
+  } else if (dialog == QLatin1String("about")) {
+    f.click(f.child("about"));
+  } else if (dialog == QLatin1String("message")) {
+    f.click(f.letter(u'C'));  // the last word: its pause ends in the final message
+    f.endPause();
+  } else {
+    fs::remove_all(f.listFolder());
+    f.click(f.child("newLists"));
+  }
+  QCOMPARE(dialogsSeen, 1);
+  QVERIFY(after == before);
+  QVERIFY(w.isVisible());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1126,8 +1340,8 @@ void MainWindowTest::newListsStartsANewGameOnAFreshDraw() {
 }
 
 void MainWindowTest::newListsKeepsTheKeyboard() {
-  // After any number of new draws the keyboard is the same 26 letters: Tab visits them and the
-  // check box, then wraps around.
+  // After any number of new draws the keyboard is the same 26 letters: Tab visits them, the
+  // check box and the commands, then wraps around.
   Fixture f;
   f.writeAnimals();
   f.open();
@@ -1138,15 +1352,22 @@ void MainWindowTest::newListsKeepsTheKeyboard() {
   QCOMPARE(f.child<QLabel>("keyboard")->findChildren<QAbstractButton*>().size(), 26);
   QCOMPARE(f.focusName(), QStringLiteral("A"));
   QStringList visited;
-  for (int i = 0; i < 29; ++i) {
+  for (int i = 0; i < 34; ++i) {
     f.type(Qt::Key_Tab, QStringLiteral("\t"));
     visited << f.focusName();
   }
   QStringList expected;
   for (char c = 'B'; c <= 'Z'; ++c) expected << QString(QLatin1Char(c));
-  expected << u"easyMode"_s << u"A"_s << u"B"_s << u"C"_s;
+  expected << u"easyMode"_s << u"skip"_s << u"lists"_s << u"newLists"_s << u"about"_s << u"quit"_s
+           << u"A"_s << u"B"_s << u"C"_s;
   QCOMPARE(visited, expected);
-  QCOMPARE(f.desktop.beeps, 0);
+  // Without easy mode "Seguente" is no stop.
+  f.child<QCheckBox>("easyMode")->setFocus(Qt::OtherFocusReason);
+  f.type(Qt::Key_Space, QStringLiteral(" "));
+  QVERIFY(!f.child<QCheckBox>("easyMode")->isChecked());
+  f.type(Qt::Key_Tab, QStringLiteral("\t"));
+  QCOMPARE(f.focusName(), QStringLiteral("lists"));
+  QCOMPARE(f.desktop.beeps, 1);  // the Space that switched Facile is an answer too
 }
 
 void MainWindowTest::failedDraw_data() {
@@ -1265,7 +1486,7 @@ void MainWindowTest::failedDraw() {
   f.click(f.letter(hidden));
   QCOMPARE(f.result(), rightText(hidden));
   QCOMPARE(f.score(), QStringLiteral("1 / 1"));
-  QTRY_VERIFY(!w.isPausing());
+  f.endPause();
   QVERIFY(listsOpensChooser(chooser));
   QCOMPARE(f.desktop.errors.size(), 1);
 }
@@ -1313,7 +1534,8 @@ void MainWindowTest::firstGameStartsOnce() {
 // What a screen reader is told and sees
 
 void MainWindowTest::announcements_data() {
-  // "key:x" types x, "alt:x" types Alt+x, "click:X", "skip", "easyOff" (a click), "pause"
+  // "key:x" types x, "alt:x" types Alt+x, "click:X", "skip", "easyOff" (a click), "toggle" (a
+  // screen reader's Toggle on Facile), "pause" (ends it)
   QTest::addColumn<QStringList>("actions");
   QTest::addColumn<QStringList>("announced");
 
@@ -1332,15 +1554,20 @@ void MainWindowTest::announcements_data() {
   QTest::newRow("right: the result with the score, the next word after the pause")
       << QStringList{u"key:c"_s, u"pause"_s}
       << QStringList{cane, u"\"C\" CORRETTO, 1 / 1"_s, gatto};
-  QTest::newRow("a letter held in the pause: the next word with its result at one go")
+  QTest::newRow("a letter in the pause: dropped, the next word alone after it")
       << QStringList{u"click:C"_s, u"key:x"_s, u"pause"_s}
-      << QStringList{cane, u"\"C\" CORRETTO, 1 / 1"_s, gatto + u". \"X\" SBAGLIATO, 1 / 2"_s};
+      << QStringList{cane, u"\"C\" CORRETTO, 1 / 1"_s, gatto};
+  QTest::newRow("Facile switched in the pause without the focus: the next word, then its state")
+      << QStringList{u"click:C"_s, u"toggle"_s, u"pause"_s}
+      << QStringList{cane, u"\"C\" CORRETTO, 1 / 1"_s, gatto + u". Facile non attivo"_s};
   QTest::newRow("skip: the next word") << QStringList{u"skip"_s} << QStringList{cane, gatto};
   QTest::newRow("Facile clicked: nothing (the screen reader tells its focused box)")
       << QStringList{u"easyOff"_s} << QStringList{cane};
-  QTest::newRow("Facile switched by Alt+F, twice: its state each time")
-      << QStringList{u"alt:f"_s, u"alt:f"_s}
+  QTest::newRow("Facile switched without the focus, twice: its state each time")
+      << QStringList{u"toggle"_s, u"toggle"_s}
       << QStringList{cane, u"Facile non attivo"_s, u"Facile attivo"_s};
+  QTest::newRow("Facile switched by Alt+F: nothing (it takes the focus, told as such)")
+      << QStringList{u"alt:f"_s} << QStringList{cane};
   QTest::newRow("Alt+S: the next word") << QStringList{u"alt:s"_s} << QStringList{cane, gatto};
 }
 
@@ -1353,10 +1580,9 @@ void MainWindowTest::announcements() {
 
   Fixture f(script({0, 0, 1, 0, 0, 0}));
   f.writeSameLists({"CANE", "GATTO", "TOPO"});
-  f.create(50);
+  f.create();
   AnnouncementRecorder recorder(*f.window);
   f.show();
-  MainWindow& w = *f.window;
   for (const QString& action : actions) {
     const QString letter = action.section(QLatin1Char(':'), 1);
     if (action.startsWith(QLatin1String("key:"))) {
@@ -1365,13 +1591,17 @@ void MainWindowTest::announcements() {
       f.click(f.letter(letter.at(0)));
     } else if (action.startsWith(QLatin1String("alt:"))) {
       f.type(Qt::Key(Qt::Key_A + letter.at(0).unicode() - 'a'), letter, Qt::AltModifier);
+      f.waitForClicks();
+    } else if (action == QLatin1String("toggle")) {
+      f.act(f.child("easyMode"), QAccessibleActionInterface::toggleAction());
     } else if (action == QLatin1String("skip")) {
       f.click(f.child<QAbstractButton>("skip"));
     } else if (action == QLatin1String("easyOff")) {
       f.click(f.child<QCheckBox>("easyMode"));
     } else if (action == QLatin1String("pause")) {
-      QTRY_VERIFY_WITH_TIMEOUT(!w.isPausing(), 5000);
+      f.endPause();
     }
+    QCoreApplication::processEvents();
   }
   QCOMPARE(recorder.announced(), announced);
   QVERIFY(f.desktop.errors.isEmpty());
