@@ -412,6 +412,79 @@ TEST(GameRightAnswer, ShowsInOrderAndGoesOnAfterThePause) {
             (std::vector<std::string>{"word:CD", "answer:D right 2/2", "clear:", "over:2/2"}));
 }
 
+// --- Words to practise -------------------------------------------------------------------------
+
+struct MissedCase {
+  const char* name;
+  bool easy;
+  // What happens to each word in the order asked, steps joined by "+": "right", "wrong", "skip".
+  std::vector<std::string> answers;
+  std::vector<bool> missed;  // for each word asked
+};
+void PrintTo(const MissedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class MissedWords : public ::testing::TestWithParam<MissedCase> {};
+
+// A word is missed when it was answered wrong at least once or skipped; the end names the missed
+// words whole, in the order they were asked.
+TEST_P(MissedWords, AreTheWordsAnsweredWrongOrSkipped) {
+  const MissedCase& c = GetParam();
+  Session s({"CANE", "GATTO", "TOPO"}, 5, c.easy);
+  s.start();
+  Words expected;
+  for (std::size_t i = 0; i < c.answers.size(); ++i) {
+    const Word entry = entryOf(s.list, s.game.shownWord());
+    if (c.missed[i]) expected.push_back(entry);
+    const std::string& answer = c.answers[i];
+    std::size_t from = 0;
+    for (std::size_t plus; from <= answer.size(); from = plus + 1) {
+      plus = answer.find('+', from);
+      if (plus == std::string::npos) plus = answer.size();
+      const std::string step = answer.substr(from, plus - from);
+      const char hidden = hiddenOf(s);
+      if (step == "skip") {
+        s.game.skip();
+      } else if (step == "right") {
+        ASSERT_EQ(s.game.judge(hidden), Verdict::Right);
+        s.game.endPause();
+      } else {
+        ASSERT_EQ(s.game.judge(wrongFor(hidden)), Verdict::Wrong);
+      }
+    }
+  }
+  ASSERT_EQ(s.view.ends.size(), 1u);
+  EXPECT_EQ(s.view.ends[0].missed, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissedWords,
+    ::testing::Values(
+        MissedCase{"AllRightAtOnce", true, {"right", "right", "right"}, {false, false, false}},
+        MissedCase{"WrongThenRightInEasyMode",
+                   true,
+                   {"right", "wrong+right", "wrong+wrong+right"},
+                   {false, true, true}},
+        MissedCase{"WrongWithEasyModeOff", false, {"wrong", "right", "wrong"}, {true, false, true}},
+        MissedCase{"Skipped", true, {"skip", "right", "right"}, {true, false, false}},
+        MissedCase{"SkippedAfterAWrongAnswerIsNamedOnce",
+                   true,
+                   {"wrong+skip", "skip", "wrong+right"},
+                   {true, true, true}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A word written twice in the list and missed both times is named once.
+TEST(MissedWords, AWordListedTwiceIsNamedOnce) {
+  Session s({"CASA", "CASA", "MARE"}, 2, /*easy=*/false);
+  s.start();
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(s.game.judge('#'), Verdict::Wrong);
+  ASSERT_EQ(s.view.ends.size(), 1u);
+  Words missed = s.view.ends[0].missed;
+  std::sort(missed.begin(), missed.end());
+  EXPECT_EQ(missed, (Words{"CASA", "MARE"}));
+}
+
 // --- New game ----------------------------------------------------------------------------------
 
 // A new game reseeds, starts the count afresh and offers every word again, but leaves the result
