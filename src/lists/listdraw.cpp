@@ -45,9 +45,9 @@ std::string drawLists(ListDraw& draw, const std::string& listFolder, RandomSourc
   draw.folder = listFolder;
   if (folderSet) folderSet(draw.folder);
 
-  draw.candidates = findListFiles(draw.folder);
   random.reseed();
   for (WordsSnapshot& list : draw.lists) list = makeSnapshot({});
+  draw.candidates = findListFiles(draw.folder);
 
   // Two names are the same list when they are equal byte for byte; the folder cannot hold
   // two entries of one name, so the candidates are all different.

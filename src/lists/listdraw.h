@@ -29,9 +29,10 @@ struct ListDraw {
 // in the order of `draw.collator`. `folderSet` runs as soon as `draw.folder` is set. Returns the
 // list name of the first list, the one the game plays.
 //
-// Every ordered choice of three different files is equally likely. On failure (a list file that
-// cannot be read, or fewer than three list files) it throws, and what was done before stays:
-// the folder, the candidates, the names drawn so far, the emptied lists and the words loaded.
+// Every ordered choice of three different files is equally likely. On failure (a list folder
+// or file that cannot be read, or fewer than three list files) it throws, and what was done
+// before stays: the folder, the candidates, the names drawn so far, the emptied lists and the
+// words loaded.
 std::string drawLists(ListDraw& draw, const std::string& listFolder, RandomSource& random,
                       const std::function<void(const std::string&)>& folderSet = {});
 

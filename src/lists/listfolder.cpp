@@ -2,7 +2,11 @@
 
 #include <dirent.h>
 
+#include <cerrno>
 #include <memory>
+
+#include "core/error.h"
+#include "core/systemerror.h"
 
 namespace tessivo {
 
@@ -20,6 +24,11 @@ bool endsWithTxt(std::string_view name) {
   return true;
 }
 
+[[noreturn]] void throwUnreadable(const std::string& folder, int err) {
+  throw Error("La cartella delle liste \"" + folder +
+              "\" non si può leggere: " + systemErrorText(err));
+}
+
 }  // namespace
 
 std::string listFolderIn(std::string_view programFolder) {
@@ -32,11 +41,19 @@ std::string listFolderIn(std::string_view programFolder) {
 std::vector<std::string> findListFiles(const std::string& folder) {
   std::vector<std::string> names;
   const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
-  if (!dir) return names;
-  while (const dirent* entry = ::readdir(dir.get())) {
+  if (!dir) {
+    const int err = errno;
+    if (err == ENOENT) return names;
+    throwUnreadable(folder, err);
+  }
+  for (;;) {
+    errno = 0;  // readdir leaves it alone at the end of the folder and sets it on a failure
+    const dirent* entry = ::readdir(dir.get());
+    if (!entry) break;
     const std::string_view name = entry->d_name;
     if (endsWithTxt(name)) names.emplace_back(name);
   }
+  if (const int err = errno; err != 0) throwUnreadable(folder, err);
   return names;
 }
 

@@ -14,7 +14,8 @@ inline constexpr std::string_view kListPattern = "*.txt";
 
 // The names of the list files directly in `folder` (which ends with '/'), in the order the
 // directory gives them: every entry whose name ends in ".txt" without regard to case, hidden
-// files and sub-folders included. A folder that is missing or cannot be read gives none.
+// files and sub-folders included. A missing folder gives none; one that exists but cannot be
+// opened or read (no permission, not a folder, ...) throws Error naming it and the reason.
 std::vector<std::string> findListFiles(const std::string& folder);
 
 // The display name of a list: `fileName` up to the first occurrence of `suffix` (exact,
