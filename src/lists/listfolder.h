@@ -9,6 +9,16 @@ namespace tessivo {
 // The list folder inside `programFolder`: "<programFolder>/tutte_le_liste/". Always ends with '/'.
 std::string listFolderIn(std::string_view programFolder);
 
+// The folders that lists are looked for in, in order of precedence, each ending with '/':
+// - the user's: "$XDG_DATA_HOME/tessivo/tutte_le_liste/", by default under "$HOME/.local/share"
+//   (none when HOME is not an absolute path either);
+// - the school's: "tessivo/tutte_le_liste/" under each folder of $XDG_DATA_DIRS, in order
+//   (unset or empty: /usr/local/share, then /usr/share);
+// - last, the list folder inside `programFolder`.
+// Relative paths in these variables are ignored, as the XDG base directory rules say (a relative
+// XDG_DATA_HOME gives the default). Nothing is looked at on disk: folders may be missing.
+std::vector<std::string> listFolders(std::string_view programFolder);
+
 // The pattern the list files match, as the main window shows it: "*.txt".
 inline constexpr std::string_view kListPattern = "*.txt";
 

@@ -140,7 +140,7 @@ void ListChooser::showListNames() {
     const std::string& fileName = m_draw->files[i];
     // The file must still be there: a list that has vanished is reported, and its button and
     // the ones after it keep their captions.
-    checkListFile(m_draw->folder + fileName);
+    checkListFile(m_draw->paths[i]);
     m_listButtons[i]->setText(fileNameText(listName(fileName)));
   }
 }

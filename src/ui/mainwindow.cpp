@@ -281,7 +281,7 @@ void MainWindow::drawNewLists() {
   m_activeWords = makeSnapshot({});
   std::string name;
   try {
-    name = drawLists(m_draw, listFolderIn(m_programFolder), m_random,
+    name = drawLists(m_draw, listFolders(m_programFolder), m_random,
                      [this](const std::string& folder) {
                        setWindowTitle(fileNameText(folder) + QLatin1String(kListPattern));
                      });

@@ -1,4 +1,5 @@
-// The list folder: the search for list files in a folder, and list names.
+// The list folders: where lists are looked for, the search for list files in a folder, and list
+// names.
 
 #include "lists/listfolder.h"
 
@@ -22,6 +23,70 @@ TEST(ListFolder, IsTheFolderBesideTheProgram) {
   EXPECT_EQ(listFolderIn("/x/bin"), "/x/bin/tutte_le_liste/");
   EXPECT_EQ(listFolderIn("/x/bin/"), "/x/bin/tutte_le_liste/");
 }
+
+// ---------------------------------------------------------------------------------------------
+// Where lists are looked for
+
+struct FoldersCase {
+  const char* name;
+  const char* dataHome;              // XDG_DATA_HOME; null: unset
+  const char* dataDirs;              // XDG_DATA_DIRS; null: unset
+  const char* home;                  // HOME; null: unset
+  std::vector<std::string> folders;  // before the folder beside the program
+};
+
+void PrintTo(const FoldersCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const std::string kUserDefault = "/home/m/.local/share/tessivo/tutte_le_liste/";
+const std::string kLocalShare = "/usr/local/share/tessivo/tutte_le_liste/";
+const std::string kShare = "/usr/share/tessivo/tutte_le_liste/";
+
+const FoldersCase kFoldersCases[] = {
+    {"UnsetGivesTheDefaults", nullptr, nullptr, "/home/m", {kUserDefault, kLocalShare, kShare}},
+    {"EmptyIsUnset", "", "", "/home/m/", {kUserDefault, kLocalShare, kShare}},
+    {"UserFolderThenSchoolFoldersInOrder",
+     "/dati/maria",
+     "/scuola/b/:/scuola/a",
+     "/home/m",
+     {"/dati/maria/tessivo/tutte_le_liste/", "/scuola/b/tessivo/tutte_le_liste/",
+      "/scuola/a/tessivo/tutte_le_liste/"}},
+    {"RelativeDataHomeGivesTheDefault",
+     "dati",
+     "/s",
+     "/home/m",
+     {kUserDefault, "/s/tessivo/tutte_le_liste/"}},
+    {"RelativeAndEmptyDataDirsAreIgnored",
+     nullptr,
+     "scuola::/s:./t:/",
+     "/home/m",
+     {kUserDefault, "/s/tessivo/tutte_le_liste/", "/tessivo/tutte_le_liste/"}},
+    {"OnlyRelativeDataDirsGiveNoSchoolFolder", nullptr, "scuola:altra", "/home/m", {kUserDefault}},
+    {"NoUserFolderWithoutHome", nullptr, "/s", nullptr, {"/s/tessivo/tutte_le_liste/"}},
+    {"NoUserFolderWithRelativeHome", "", "/s", "m", {"/s/tessivo/tutte_le_liste/"}},
+    {"AbsoluteDataHomeNeedsNoHome",
+     "/d",
+     "/s",
+     nullptr,
+     {"/d/tessivo/tutte_le_liste/", "/s/tessivo/tutte_le_liste/"}},
+};
+
+class ListFoldersTest : public testing::TestWithParam<FoldersCase> {};
+
+TEST_P(ListFoldersTest, FollowTheDataVariablesThenTheProgram) {
+  const FoldersCase& c = GetParam();
+  const test::ScopedEnvironment environment(
+      {{"XDG_DATA_HOME", c.dataHome}, {"XDG_DATA_DIRS", c.dataDirs}, {"HOME", c.home}});
+  std::vector<std::string> want = c.folders;
+  want.push_back("/opt/gioco/tutte_le_liste/");
+  EXPECT_EQ(listFolders("/opt/gioco"), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(ListFolders, ListFoldersTest, testing::ValuesIn(kFoldersCases),
+                         [](const testing::TestParamInfo<FoldersCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // ---------------------------------------------------------------------------------------------
 // The list files of a folder
