@@ -171,7 +171,7 @@ void ListChooser::showListNames() {
     const std::string& fileName = m_draw->files[i];
     // The file must still be there: a list that has vanished is reported, and its button and
     // the ones after it keep their captions.
-    const std::string path = m_draw->folder + fileName;
+    const std::string& path = m_draw->paths[i];
     checkListFile(path);
     PanelButton* button = m_listButtons[i];
     button->setCaption(fileNameText(listName(fileName)));

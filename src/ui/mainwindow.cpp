@@ -301,7 +301,7 @@ void MainWindow::drawLists() {
   m_played = {};
   std::string name;
   try {
-    name = tessivo::drawLists(m_draw, listFolderIn(m_programFolder), m_random,
+    name = tessivo::drawLists(m_draw, listFolders(m_programFolder), m_random,
                               [this](const std::string& folder) {
                                 setWindowTitle(fileNameText(folder) + QLatin1String(kListPattern));
                               });

@@ -4,8 +4,9 @@
 # (E2E_VIA_LINK=1 starts the program through a symbolic link, as an installed one is started;
 # E2E_TIME_LIMIT=<seconds> gives the scenario longer than its usual 55 seconds.)
 #
-# It copies the program into a temporary folder beside a list folder of three known lists, starts
-# a private display, a private D-Bus session with its own XDG_RUNTIME_DIR and HOME, the
+# It copies the program into a temporary folder beside a list folder of three known lists (the
+# only lists it sees: its user's and school's data folders are a private one without lists),
+# starts a private display, a private D-Bus session with its own XDG_RUNTIME_DIR and HOME, the
 # accessibility bus, what the scenario listens with, then the program, and runs the scenario
 # (scenarios.py) in the system Python with AT-SPI. The display is a private X server (Xvfb, its
 # display number picked by the server itself) with the openbox window manager, except for
@@ -194,7 +195,8 @@ EOF
   fi
   (cd "$work/elsewhere" &&
     exec env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 QT_QPA_PLATFORM=$platform \
-      LC_ALL=C.UTF-8 "$launch" >"$work/tessivo.log" 2>&1) &
+      LC_ALL=C.UTF-8 XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/data" "$launch" \
+      >"$work/tessivo.log" 2>&1) &
   app_pid=$!
 
   window=
@@ -312,7 +314,11 @@ trap cleanup EXIT
 trap 'log "interrupted"; exit 1' INT TERM HUP
 
 # The program looks for its lists beside its real executable, symbolic links resolved: copy it.
-mkdir -p "$work/app/tutte_le_liste" "$work/runtime" "$work/home"
+mkdir -p "$work/app/tutte_le_liste" "$work/runtime" "$work/home" "$work/data"
+# It also looks for lists in the user's and the school's data folders (XDG_DATA_HOME,
+# XDG_DATA_DIRS): for the program both are $work/data, which holds no lists, only a link to the
+# sound themes, looked for there too.
+ln -s /usr/share/sounds "$work/data/sounds" || fail "cannot link the sound themes"
 chmod 700 "$work/runtime"
 cp "$binary" "$work/app/tessivo" || fail "cannot copy the program"
 cp "$here"/lists/*.txt "$work/app/tutte_le_liste/" || fail "cannot copy the test lists"

@@ -1,8 +1,6 @@
-// Reading list files: the line rules, the errors of a file that cannot be read, the folder
-// search and list names.
+// Reading list files: the line rules and the errors of a file that cannot be read.
 
 #include "lists/listfile.h"
-#include "lists/listfolder.h"
 #include "lists/listtextreader.h"
 
 #include <fcntl.h>
@@ -10,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -373,57 +370,6 @@ TEST(ListFileError, SystemErrorsGiveTheMessagesOfTheirKind) {
     const ListFileError e(c.err);
     EXPECT_EQ(e.systemError(), c.err);
     EXPECT_STREQ(e.what(), c.message);
-  }
-}
-
-// ---------------------------------------------------------------------------------------------
-// The list folder and its list files
-
-TEST(ListFolder, IsTheFolderBesideTheProgram) {
-  EXPECT_EQ(listFolderIn("/x/bin"), "/x/bin/tutte_le_liste/");
-  EXPECT_EQ(listFolderIn("/x/bin/"), "/x/bin/tutte_le_liste/");
-}
-
-std::vector<std::string> sorted(std::vector<std::string> names) {
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-TEST(ListFolderSearch, FindsEveryEntryEndingInTxtWithoutRegardToCase) {
-  test::TempDir dir;
-  for (const char* name : {"animali.txt", "NOMI.TXT", "Misti.TxT", ".nascosta.txt", ".txt",
-                           "frutta.txt.txt", "a.txt.bak", "txt", "notxt", "leggimi.md"}) {
-    dir.write(name, "casa\n");
-  }
-  fs::create_directory(dir.path() / "cartella.txt");
-  fs::create_directory(dir.path() / "sotto");
-  dir.write("sotto/dentro.txt", "casa\n");
-
-  EXPECT_EQ(sorted(findListFiles(dir.folder())),
-            sorted({"animali.txt", "NOMI.TXT", "Misti.TxT", ".nascosta.txt", ".txt",
-                    "frutta.txt.txt", "cartella.txt"}));
-}
-
-TEST(ListFolderSearch, MissingFolderGivesNone) {
-  test::TempDir dir;
-  EXPECT_TRUE(findListFiles(dir.folder() + "manca/").empty());
-}
-
-TEST(ListName, IsTheFileNameBeforeTheFirstSuffix) {
-  const struct {
-    const char* fileName;
-    const char* name;
-  } cases[] = {
-      {"animali.txt", "animali"},
-      {"frutta.txt.txt", "frutta"},
-      {".txt", ""},
-      {"ANIMALI.TXT", "ANIMALI.TXT"},  // the search for the suffix is case-sensitive
-      {"noext", "noext"},
-      {"a.txtb.txt", "a"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.fileName);
-    EXPECT_EQ(listName(c.fileName), c.name);
   }
 }
 

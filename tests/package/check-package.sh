@@ -131,12 +131,13 @@ DISPLAY=":$(head -n 1 "$root/display")"
 export DISPLAY
 
 # Started through the command's link, from another folder: the lists are those beside the real
-# program, and the caption says where they are looked for.
+# program, and the caption says where they are looked for. The user's and the school's data
+# folders are one that does not exist: no lists of this machine are seen.
 mkdir "$root/elsewhere"
 (cd "$root/elsewhere" &&
   exec env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY \
-    XDG_RUNTIME_DIR="$root/runtime" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 \
-    "$root/usr/games/tessivo" >"$root/tessivo.log" 2>&1) &
+    XDG_RUNTIME_DIR="$root/runtime" XDG_DATA_HOME="$root/no-data" XDG_DATA_DIRS="$root/no-data" \
+    QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$root/usr/games/tessivo" >"$root/tessivo.log" 2>&1) &
 app_pid=$!
 want="$root/usr/lib/games/tessivo/tutte_le_liste/*.txt"
 caption=

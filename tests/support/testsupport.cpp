@@ -44,6 +44,30 @@ std::string TempDir::write(const std::string& name, std::string_view bytes) cons
   return path.string();
 }
 
+ScopedEnvironment::ScopedEnvironment(
+    std::initializer_list<std::pair<const char*, const char*>> values) {
+  for (const auto& [name, value] : values) {
+    const char* old = std::getenv(name);
+    m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+  // Given back in the reverse order, so that a variable named twice ends as it was at first.
+  for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+    if (it->second) {
+      ::setenv(it->first.c_str(), it->second->c_str(), 1);
+    } else {
+      ::unsetenv(it->first.c_str());
+    }
+  }
+}
+
 const WordCollator& italian() {
   static const WordCollator collator("it_IT");
   return collator;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/randomsource.h"
@@ -104,6 +106,19 @@ class TempDir {
 
  private:
   std::filesystem::path m_path;
+};
+
+// Sets environment variables while it lives (a null value unsets one), then gives each back
+// the value it had, or unsets it again.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values);
+  ~ScopedEnvironment();
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
 // The Italian collator, so that the order of the tests does not depend on the machine's locale.

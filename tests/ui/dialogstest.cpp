@@ -581,8 +581,11 @@ void DialogsTest::chooserWordListLayout() {
   FakeDesktop desktop;
   ListChooser own(desktop);
   tessivo::ListDraw draw;
-  draw.folder = tessivo::listFolderIn(m_dir->path().string());
-  for (int n = 1; n <= 3; ++n) draw.files[static_cast<std::size_t>(n - 1)] = fixtureList(n).file;
+  const std::string folder = tessivo::listFolderIn(m_dir->path().string());
+  for (std::size_t i = 0; i < 3; ++i) {
+    draw.files[i] = fixtureList(static_cast<int>(i) + 1).file;
+    draw.paths[i] = folder + draw.files[i];
+  }
   QVERIFY(runModal<ListChooser>(
       [&] { own.choose(draw, tessivo::makeSnapshot(many)); },
       [&](ListChooser* chooser) {
