@@ -14,6 +14,10 @@ class Desktop {
   virtual ~Desktop() = default;
   // The plain message box: the application's title, the text, one OK button; modal.
   virtual void showMessage(QWidget* parent, const QString& text) = 0;
+  // The plain message box with a second button, `choice`, before OK; OK is the default (Enter)
+  // and what Esc gives. Returns whether `choice` was pressed.
+  virtual bool showMessageWithChoice(QWidget* parent, const QString& text,
+                                     const QString& choice) = 0;
   // The error box: the message with a full stop added, the application's title, the error
   // icon and an OK button; modal.
   virtual void showError(QWidget* parent, const QString& message) = 0;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 
 #include "platform/appinfo.h"
 #include "platform/detachedprocess.h"
@@ -12,6 +13,16 @@ namespace tessivo {
 void QtDesktop::showMessage(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, parent);
   box.exec();
+}
+
+bool QtDesktop::showMessageWithChoice(QWidget* parent, const QString& text, const QString& choice) {
+  QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::NoButton, parent);
+  const QAbstractButton* chosen = box.addButton(choice, QMessageBox::AcceptRole);
+  QAbstractButton* ok = box.addButton(QMessageBox::Ok);
+  box.setDefaultButton(static_cast<QPushButton*>(ok));
+  box.setEscapeButton(ok);
+  box.exec();
+  return box.clickedButton() == chosen;
 }
 
 void QtDesktop::showError(QWidget* parent, const QString& message) {

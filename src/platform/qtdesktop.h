@@ -13,6 +13,7 @@ class QtDesktop : public Desktop {
   void openWarningSound() { m_warningSound.open(); }
 
   void showMessage(QWidget* parent, const QString& text) override;
+  bool showMessageWithChoice(QWidget* parent, const QString& text, const QString& choice) override;
   void showError(QWidget* parent, const QString& message) override;
   void beep() override;
   void openMailLink(const QString& link, QObject* context,

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the main window writes for what the game reports: the result and score fields, the final
-// message. The texts are the game's own, in Italian.
+// message, and what a screen reader is told of them. The texts are the game's own, in Italian.
 
 #include <QString>
 
@@ -15,7 +15,18 @@ QString resultText(const Answer& answer);
 // "1 / 2": right answers over words asked.
 QString scoreText(const Answer& answer);
 
-// "La partita è finita. Il tuo punteggio è di 1/2".
+// The most missed words the final message names.
+inline constexpr int kMissedWordsNamed = 20;
+
+// "La partita è finita. Il tuo punteggio è di 1/2" and, when words were missed, a second
+// paragraph naming them: "Da ripassare: CANE, GATTO" (at most kMissedWordsNamed of them, then
+// how many more).
 QString finalMessage(const GameOver& end);
+
+// The missed words as a screen reader is told them, each spelled out, or an empty text.
+QString missedWordsSpoken(const GameOver& end);
+
+// "Ripeti gli errori": the final message's button that plays the missed words again.
+inline const QString kRepeatMissed = QStringLiteral("Ripeti gli errori");
 
 }  // namespace tessivo

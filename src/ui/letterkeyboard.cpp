@@ -52,6 +52,22 @@ QAbstractButton* LetterKeyboard::focusedButton() const {
   return nullptr;
 }
 
+void LetterKeyboard::setLettersEnabled(bool enabled) {
+  if (enabled == m_buttons.first()->isEnabled()) return;
+  if (!enabled) {
+    m_focusedBefore = focusedButton();
+    for (QAbstractButton* button : m_buttons) button->setEnabled(false);
+    m_focusMovedTo = m_focusedBefore ? window()->focusWidget() : nullptr;
+    return;
+  }
+  for (QAbstractButton* button : m_buttons) button->setEnabled(true);
+  if (m_focusedBefore && window()->focusWidget() == m_focusMovedTo) {
+    m_focusedBefore->setFocus(Qt::OtherFocusReason);
+  }
+  m_focusedBefore = nullptr;
+  m_focusMovedTo = nullptr;
+}
+
 bool LetterKeyboard::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return Panel::eventFilter(watched, event);
   const qsizetype at = m_buttons.indexOf(static_cast<QAbstractButton*>(watched));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 
 #include "platform/panel.h"
 
@@ -24,6 +25,9 @@ class LetterKeyboard : public Panel {
   const QList<QAbstractButton*>& buttons() const { return m_buttons; }
   // The button that has the focus, or null.
   QAbstractButton* focusedButton() const;
+  // Lets the buttons be pressed, or shows them disabled. A button that had the focus when they
+  // were disabled gets it back, unless the focus has gone on meanwhile.
+  void setLettersEnabled(bool enabled);
 
  Q_SIGNALS:
   // A button was pressed: `letter` is its character (code page 1252).
@@ -35,6 +39,9 @@ class LetterKeyboard : public Panel {
  private:
   QButtonGroup* m_group;  // ids: the letters' code page 1252 bytes
   QList<QAbstractButton*> m_buttons;
+  // While the buttons are disabled: the one that had the focus, and where the focus went.
+  QPointer<QAbstractButton> m_focusedBefore;
+  QPointer<QWidget> m_focusMovedTo;
 };
 
 }  // namespace tessivo

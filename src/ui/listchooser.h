@@ -24,9 +24,10 @@ class PanelButton;
 
 // A list as the game plays it.
 struct PlayedList {
-  QString name;  // as the list label shows it
+  QString name;  // the list's name
   WordsSnapshot words = makeSnapshot({});
-  int drawIndex = -1;  // which of the drawn lists it is (0 to 2), or -1
+  int drawIndex = -1;       // which of the drawn lists it is (0 to 2), or -1
+  bool missedOnly = false;  // the words missed in a game of the list, played again
 };
 
 class ListChooser : public PlainDialog {

@@ -30,6 +30,10 @@ namespace {
 constexpr int kMargin = 6;
 constexpr QSize kClientSize(633, 445);
 const QString kNoWordText = QStringLiteral("Parola da completare");
+const QString kHint = QStringLiteral(
+    "Clicca su una lettera (o premi un tasto sulla tastiera) per completare la parola.");
+const QString kGameOverHint =
+    QStringLiteral("Partita finita: premi «Nuove liste» o «Liste» per giocare ancora.");
 
 }  // namespace
 
@@ -129,11 +133,8 @@ void MainWindow::buildWindow() {
   setTabOrder(m_keyboard->buttons().last(), m_commandBar->firstTabStop());
   m_keyboard->buttons().first()->setFocus();
 
-  m_hint = makePanel(
-      m_client,
-      QStringLiteral(
-          "Clicca su una lettera (o premi un tasto sulla tastiera) per completare la parola."),
-      {0, 423, w, 22}, tooltipBackground(), kMaroon, pixelFont(kVerdana, 13, true), false);
+  m_hint = makePanel(m_client, kHint, {0, 423, w, 22}, tooltipBackground(), kMaroon,
+                     pixelFont(kVerdana, 13, true), false);
   m_hint->setObjectName(QStringLiteral("hint"));
 
   m_announcer = new Announcer(this);
@@ -311,18 +312,24 @@ void MainWindow::drawLists() {
   }
   m_drawFailure.reset();
   m_played = {fileNameText(name), m_draw.lists[0], 0};
-  showListName(m_played.name);
+  showListName(m_played);
 }
 
 void MainWindow::play(const PlayedList& list) {
   m_played = list;
-  showListName(list.name);
+  showListName(list);
   newGame();
 }
 
-void MainWindow::showListName(const QString& name) {
-  m_listLabel->setText(name + QStringLiteral(" :"));
+void MainWindow::showListName(const PlayedList& list) {
+  m_listLabel->setText(list.name + (list.missedOnly ? QStringLiteral(" (errori)") : QString()) +
+                       QStringLiteral(" :"));
   m_listLabel->adjustSize();
+}
+
+void MainWindow::showGameIsOver(bool over) {
+  m_keyboard->setLettersEnabled(!over);
+  m_hint->setText(over ? kGameOverHint : kHint);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -339,6 +346,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::newGame() {
+  showGameIsOver(false);
   m_game.newGame(m_played.words);
   announceShown();
 }
@@ -379,10 +387,29 @@ void MainWindow::clearResult() {
 }
 
 void MainWindow::showGameOver(const GameOver& end) {
-  // The last result is told before the box, which the screen reader reads by itself.
+  showGameIsOver(true);
+  // The last result and the words to practise are told before the box, which the screen reader
+  // reads by itself.
   announceShown();
+  m_announcer->announce(missedWordsSpoken(end));
   m_announcer->flush();
-  m_desktop.showMessage(this, finalMessage(end));
+  if (end.missed.empty()) {
+    m_desktop.showMessage(this, finalMessage(end));
+    return;
+  }
+  if (!m_desktop.showMessageWithChoice(this, finalMessage(end), kRepeatMissed)) return;
+  // A new game on the missed words, once the game has finished telling its end.
+  PlayedList missed{m_played.name, makeSnapshot(end.missed), -1, true};
+  QMetaObject::invokeMethod(
+      this,
+      [this, missed] {
+        runHandler(m_desktop, this, [&] {
+          m_result->clear();
+          m_score->clear();
+          play(missed);
+        });
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace tessivo

@@ -83,7 +83,9 @@ class MainWindow : public QWidget, private GameView {
 
   void drawLists();
   void play(const PlayedList& list);
-  void showListName(const QString& name);
+  void showListName(const PlayedList& list);
+  // While a game is over the letters cannot be pressed and the hint says how to play again.
+  void showGameIsOver(bool over);
   void newGame();
   // Announces what the game has just shown that a listener needs: the result with the score,
   // and a new word.

@@ -16,7 +16,14 @@ class FakeDesktop final : public Desktop {
  public:
   void showMessage(QWidget*, const QString& text) override {
     messages << text;
+    choicesOffered << QString();
     if (whileMessageShown) whileMessageShown();
+  }
+  bool showMessageWithChoice(QWidget*, const QString& text, const QString& choice) override {
+    messages << text;
+    choicesOffered << choice;
+    if (whileMessageShown) whileMessageShown();
+    return takeChoice;
   }
   void showError(QWidget*, const QString& message) override { errors << message; }
   void beep() override { ++beeps; }
@@ -27,6 +34,8 @@ class FakeDesktop final : public Desktop {
   }
 
   QStringList messages;
+  QStringList choicesOffered;  // for each message, its second button, or a null string
+  bool takeChoice = false;     // whether a message with a second button is answered with it
   QStringList errors;
   int beeps = 0;
   QStringList mailLinks;

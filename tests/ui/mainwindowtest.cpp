@@ -32,6 +32,7 @@
 #include "platform/theme.h"
 #include "platform/wordtext.h"
 #include "support/testsupport.h"
+#include "ui/gametexts.h"
 #include "ui/listchooser.h"
 #include "ui/mainwindow.h"
 
@@ -323,6 +324,11 @@ class MainWindowTest : public QObject {
   void closeBoxDuringThePauseWaitsForIt();
   void nothingRunsBehindADialog_data();
   void nothingRunsBehindADialog();
+
+  void finalMessage_data();
+  void finalMessage();
+  void gameOverWaitsForANewGame();
+  void repeatTheMissedWords();
 
   void newListsStartsANewGameOnAFreshDraw();
   void newListsKeepsTheKeyboard();
@@ -871,8 +877,12 @@ void MainWindowTest::wholeGame() {
     f.endPause();
   }
 
+  // Every word got a wrong try in easy mode, the first one alone without it: they are named in
+  // the order they were asked.
+  const QStringList missed = easy ? played : QStringList{played.first()};
   QCOMPARE(f.desktop.messages,
-           QStringList{u"La partita è finita. Il tuo punteggio è di "_s + finalScore});
+           QStringList{u"La partita è finita. Il tuo punteggio è di "_s + finalScore +
+                       u"\n\nDa ripassare: "_s + missed.join(u", "_s)});
   // The ended game stays on screen, the last word whole, and judges nothing more.
   const QString lastWord = f.word();
   QCOMPARE(lastWord, played.last());
@@ -1308,6 +1318,141 @@ void MainWindowTest::nothingRunsBehindADialog() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The end of a game
+
+void MainWindowTest::finalMessage_data() {
+  QTest::addColumn<int>("missed");  // how many words were missed (named W01, W02...)
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("spoken");
+
+  const QString first = u"La partita è finita. Il tuo punteggio è di 3/24"_s;
+  QStringList words, spelled;
+  for (int i = 1; i <= 20; ++i) {
+    words << u"W%1"_s.arg(i, 2, 10, QLatin1Char('0'));
+    spelled << tessivo::spelledOut(words.last());
+  }
+  QTest::newRow("none missed: the first line alone") << 0 << first << QString();
+  QTest::newRow("one missed") << 1 << first + u"\n\nDa ripassare: W01"_s
+                              << u"Da ripassare: W 0 1"_s;
+  QTest::newRow("twenty missed: all named")
+      << 20 << first + u"\n\nDa ripassare: "_s + words.join(u", "_s)
+      << u"Da ripassare: "_s + spelled.join(u", "_s);
+  QTest::newRow("twenty-one missed: one more")
+      << 21 << first + u"\n\nDa ripassare: "_s + words.join(u", "_s) + u" … e un'altra"_s
+      << u"Da ripassare: "_s + spelled.join(u", "_s) + u", e un'altra"_s;
+  QTest::newRow("twenty-four missed: four more")
+      << 24 << first + u"\n\nDa ripassare: "_s + words.join(u", "_s) + u" … e altre 4"_s
+      << u"Da ripassare: "_s + spelled.join(u", "_s) + u", e altre 4"_s;
+}
+
+void MainWindowTest::finalMessage() {
+  // The final message's first line is as it always was; missed words follow in a second
+  // paragraph, twenty at most, and a screen reader hears them spelled.
+  QFETCH(int, missed);
+  QFETCH(QString, message);
+  QFETCH(QString, spoken);
+  tessivo::GameOver end{.score = 3, .asked = 24, .missed = {}};
+  for (int i = 1; i <= missed; ++i) {
+    end.missed.push_back(QStringLiteral("W%1").arg(i, 2, 10, QLatin1Char('0')).toStdString());
+  }
+  QCOMPARE(tessivo::finalMessage(end), message);
+  QCOMPARE(tessivo::missedWordsSpoken(end), spoken);
+}
+
+void MainWindowTest::gameOverWaitsForANewGame() {
+  // Once a game is over the letters are shown disabled and the hint says how to play again; OK
+  // leaves the ended game on screen; a new game brings the letters and the hint back.
+  Fixture f;
+  f.writeSameLists({"CANE", "TOPO"});
+  MainWindow& w = f.open();
+  const QString hint = f.child<QLabel>("hint")->text();
+  f.click(f.child<QCheckBox>("easyMode"));
+  const QString first = f.shown().first;
+  f.letter(otherLetter(f.shown().second))->setFocus(Qt::OtherFocusReason);
+  f.type(Qt::Key_Return, u"\r"_s);  // the first word, wrong
+  const auto [last, hidden] = f.shown();
+  f.click(f.letter(hidden));  // the last word, right; its letter has the focus
+  f.endPause();
+  QCOMPARE(f.focusName(), QStringLiteral("easyMode"));  // the disabled letters gave it on
+
+  QCOMPARE(
+      f.desktop.messages,
+      QStringList{u"La partita è finita. Il tuo punteggio è di 1/2\n\nDa ripassare: "_s + first});
+  QCOMPARE(f.desktop.choicesOffered, QStringList{u"Ripeti gli errori"_s});
+  QCOMPARE(f.word(), last);
+  QCOMPARE(f.child<QLabel>("hint")->text(),
+           u"Partita finita: premi «Nuove liste» o «Liste» per giocare ancora."_s);
+  for (const QAbstractButton* button : f.child<QButtonGroup>("letters")->buttons()) {
+    QVERIFY(!button->isEnabled());
+  }
+  f.click(f.letter(hidden));
+  f.typeLetter(hidden);
+  QCOMPARE(f.desktop.beeps, 1);
+  QCOMPARE(f.word(), last);
+
+  f.click(f.child("newLists"));
+  QCOMPARE(f.child<QLabel>("hint")->text(), hint);
+  for (const QAbstractButton* button : f.child<QButtonGroup>("letters")->buttons()) {
+    QVERIFY(button->isEnabled());
+  }
+  QCOMPARE(f.focusName(), QString(hidden));  // back on the letter that had it
+  QCOMPARE(f.asked(), 1);
+  QVERIFY(w.isVisible());
+}
+
+void MainWindowTest::repeatTheMissedWords() {
+  // "Ripeti gli errori" plays exactly the missed words, each once, from a score of 0, under the
+  // list's name with "(errori)"; its own end offers again the words still missed.
+  const std::vector<std::string> list{"CANE", "GATTO", "TOPO", "MELA", "PERA"};
+  Fixture f(std::make_unique<SeededRandom>(3));
+  f.writeSameLists(list);
+  f.open();
+  const QString label = f.child<QLabel>("listLabel")->text();
+  f.click(f.child<QCheckBox>("easyMode"));  // easy mode off: one answer a word
+  f.desktop.takeChoice = true;
+
+  // The first game: every word but the first two right.
+  QStringList missed;
+  for (int i = 0; i < 5; ++i) {
+    const auto [entry, hidden] = f.shown();
+    QVERIFY2(!entry.isEmpty(), qPrintable(f.word()));
+    if (i < 2) {
+      missed << entry;
+      f.click(f.letter(otherLetter(hidden)));
+    } else {
+      f.click(f.letter(hidden));
+      f.endPause();
+    }
+  }
+  QCOMPARE(f.desktop.messages.size(), 1);
+  QVERIFY2(f.desktop.messages[0].endsWith(u"Da ripassare: "_s + missed.join(u", "_s)),
+           qPrintable(f.desktop.messages[0]));
+  QCOMPARE(f.desktop.choicesOffered, QStringList{u"Ripeti gli errori"_s});
+
+  // The replay starts once the box has closed.
+  QTRY_COMPARE(f.child<QLabel>("listLabel")->text(), label.chopped(2) + u" (errori) :"_s);
+  QCOMPARE(f.result(), QString());
+  QCOMPARE(f.score(), QString());
+  QCOMPARE(f.asked(), 1);
+  QStringList replayed;
+  for (int i = 0; i < 2; ++i) {
+    const auto [entry, hidden] = f.shown();
+    replayed << entry;
+    f.click(f.letter(i == 0 ? hidden : otherLetter(hidden)));
+    f.endPause();
+  }
+  replayed.sort();
+  missed.sort();
+  QCOMPARE(replayed, missed);
+  QCOMPARE(f.desktop.messages.size(), 2);
+  QVERIFY2(f.desktop.messages[1].startsWith(
+               u"La partita è finita. Il tuo punteggio è di 1/2\n\nDa ripassare: "_s),
+           qPrintable(f.desktop.messages[1]));
+  QCOMPARE(f.desktop.choicesOffered.size(), 2);
+  QVERIFY(f.desktop.errors.isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
 // New lists
 
 void MainWindowTest::newListsStartsANewGameOnAFreshDraw() {
@@ -1608,8 +1753,8 @@ void MainWindowTest::announcements() {
 }
 
 void MainWindowTest::finalMessageComesAfterTheLastResult() {
-  // A wrong last answer with easy mode off ends the game at once: its result and the score are
-  // told before the final box opens, which the screen reader then reads.
+  // A wrong last answer with easy mode off ends the game at once: its result, the score and the
+  // words to practise are told before the final box opens, which the screen reader then reads.
   Fixture f(script({0, 0}));
   f.writeSameLists({"CANE"});
   f.create();
@@ -1621,7 +1766,8 @@ void MainWindowTest::finalMessageComesAfterTheLastResult() {
 
   f.click(f.letter(u'K'));
   QCOMPARE(f.desktop.messages.size(), 1);
-  const QStringList told{u"trattino basso A N E"_s, u"\"K\" SBAGLIATO, 0 / 1"_s};
+  const QStringList told{u"trattino basso A N E"_s,
+                         u"\"K\" SBAGLIATO, 0 / 1. Da ripassare: C A N E"_s};
   QCOMPARE(toldBeforeTheBox, told);
   QCOMPARE(recorder.announced(), told);
 }
