@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include <array>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -7,7 +8,34 @@
 namespace tessivo {
 
 char upCase(char ch) {
-  return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
+  const auto b = static_cast<unsigned char>(ch);
+  if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) {
+    return static_cast<char>(b - 0x20);
+  }
+  switch (b) {
+    case 0x9A:  // š
+    case 0x9C:  // œ
+    case 0x9E:  // ž
+      return static_cast<char>(b - 0x10);
+    case 0xFF:  // ÿ
+      return static_cast<char>(0x9F);
+    default:
+      return ch;
+  }
+}
+
+std::string charactersBeyondAToZ(const Words& words) {
+  std::array<bool, 256> present{};
+  for (const Word& word : words) {
+    for (const char c : word) present[static_cast<unsigned char>(upCase(c))] = true;
+  }
+  std::string found;
+  for (int b = 0; b < 256; ++b) {
+    if (present[static_cast<std::size_t>(b)] && !(b >= 'A' && b <= 'Z')) {
+      found.push_back(static_cast<char>(b));
+    }
+  }
+  return found;
 }
 
 Game::Game(GameView& view, RandomSource& random) : m_view(view), m_random(random) {}
@@ -61,7 +89,7 @@ void Game::noteMissed() {
 Verdict Game::judge(char ch) {
   if (m_phase != Phase::Playing) return Verdict::Ignored;
   const char c = upCase(ch);
-  if (c == m_hiddenLetter) {
+  if (c == upCase(m_hiddenLetter)) {
     m_view.showWord((*m_words)[m_wordIndex]);
     ++m_score;
     m_view.showAnswer({.offered = c, .right = true, .score = m_score, .asked = m_asked});

@@ -36,9 +36,9 @@ class Game {
   void setEasyMode(bool on) { m_easyMode = on; }
   bool easyMode() const { return m_easyMode; }
 
-  // Judges `ch`: "a" to "z" count as "A" to "Z"; every other byte, accented letters included,
-  // must match the hidden character exactly. After Verdict::Right the game pauses: the caller
-  // keeps the whole word on screen for a while, then calls endPause().
+  // Judges `ch`: it and the hidden character are compared as capitals (upCase), so "a" counts
+  // as "A" and "è" as "È", whichever of them the word holds. After Verdict::Right the game
+  // pauses: the caller keeps the whole word on screen for a while, then calls endPause().
   Verdict judge(char ch);
 
   // Ends the pause after a right answer: empties the result, then the next word or the end.
@@ -78,7 +78,13 @@ class Game {
   Phase m_phase = Phase::NoWord;
 };
 
-// "a" to "z" upper-cased; every other byte unchanged.
+// A code page 1252 character as a capital: "a" to "z" and the small letters of the code page
+// ("à" to "þ" but "÷", and "š", "œ", "ž", "ÿ") become their capitals; every other byte, "ß" among
+// them, stays as it is.
 char upCase(char ch);
+
+// The characters a player may need beyond "A" to "Z" to answer any word of `words`: every
+// character of them, as a capital, other than "A" to "Z", once each, in code page order.
+std::string charactersBeyondAToZ(const Words& words);
 
 }  // namespace tessivo

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "core/cp1252.h"
 #include "platform/theme.h"
 
 namespace tessivo {
@@ -26,22 +27,51 @@ LetterKeyboard::LetterKeyboard(QWidget* parent) : Panel(parent), m_group(new QBu
   m_group->setObjectName(QStringLiteral("letters"));
 
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    const int i = letter - 'A';
     const QString caption(QLatin1Char{letter});
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(QStringLiteral("letter") + caption);
-    button->setGeometry(6 + kStep * (i % kColumns), 4 + kRowStep * (i / kColumns), kButtonSize,
-                        kButtonSize);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::StrongFocus);
-    button->setAutoDefault(false);
-    button->installEventFilter(this);
-    m_group->addButton(button, static_cast<unsigned char>(letter));
-    if (!m_buttons.isEmpty()) setTabOrder(m_buttons.last(), button);
-    m_buttons.append(button);
+    addButton(letter, caption, letter - 'A')->setObjectName(QStringLiteral("letter") + caption);
   }
+  m_letterCount = static_cast<int>(m_buttons.size());
   connect(m_group, &QButtonGroup::idClicked, this,
           [this](int id) { Q_EMIT letterChosen(static_cast<char>(id)); });
+}
+
+QAbstractButton* LetterKeyboard::addButton(char character, const QString& caption, int index) {
+  auto* button = new QPushButton(caption, this);
+  button->setGeometry(6 + kStep * (index % kColumns), 4 + kRowHeight * (index / kColumns),
+                      kButtonSize, kButtonSize);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setFocusPolicy(Qt::StrongFocus);
+  button->setAutoDefault(false);
+  button->setEnabled(m_buttons.isEmpty() || m_buttons.first()->isEnabled());
+  button->installEventFilter(this);
+  m_group->addButton(button, static_cast<unsigned char>(character));
+  // After the last button: the ones after it in the tab order follow the new one.
+  if (!m_buttons.isEmpty()) setTabOrder(m_buttons.last(), button);
+  m_buttons.append(button);
+  // Made after the keyboard is on screen, it must be shown itself.
+  button->show();
+  return button;
+}
+
+void LetterKeyboard::setExtraCharacters(const std::string& characters) {
+  while (m_buttons.size() > m_letterCount) delete m_buttons.takeLast();
+  const int most = kColumns * (2 + kMaxExtraRows);
+  for (const char character : characters) {
+    if (m_buttons.size() == most) break;
+    const QChar shown = cp1252ToUnicode(static_cast<unsigned char>(character));
+    const bool space = shown == QLatin1Char(' ');
+    if (!space && (!shown.isPrint() || shown.isSpace())) continue;
+    // "A" to "Z" fill two rows: the others start a row of their own.
+    QAbstractButton* button = addButton(character, space ? QStringLiteral("␣") : QString(shown),
+                                        static_cast<int>(m_buttons.size()));
+    button->setObjectName(QStringLiteral("character%1").arg(static_cast<unsigned char>(character)));
+    if (space) button->setAccessibleName(QStringLiteral("spazio"));
+  }
+}
+
+int LetterKeyboard::extraRows() const {
+  const int extra = static_cast<int>(m_buttons.size()) - m_letterCount;
+  return (extra + kColumns - 1) / kColumns;
 }
 
 QAbstractButton* LetterKeyboard::focusedButton() const {

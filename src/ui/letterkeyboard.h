@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <string>
 
 #include "platform/panel.h"
 
@@ -11,15 +12,28 @@ class QButtonGroup;
 namespace tessivo {
 
 // The letter keyboard: a panel of push buttons, one for each of the letters "A" to "Z" in two
-// rows of 13, 44 x 44 pixels with 4 between them. A button pressed (a click, Enter on the focused
-// one, a screen reader's Press) chooses its letter. The buttons are tab stops in letter order,
-// and the arrow keys move the focus among them (Right and Down forwards, Left and Up backwards,
-// wrapping around).
+// rows of 13, 44 x 44 pixels with 4 between them, and below them rows of the same buttons for
+// the other characters the words of the list need. A button pressed (a click, Enter on the
+// focused one, a screen reader's Press) chooses its character. The buttons are tab stops in
+// order, and the arrow keys move the focus among them (Right and Down forwards, Left and Up
+// backwards, wrapping around).
 class LetterKeyboard : public Panel {
   Q_OBJECT
 
  public:
+  // The most rows of other characters: a list that needs more than fit is no list of words.
+  static constexpr int kMaxExtraRows = 4;
+  // How far one row is below the one before.
+  static constexpr int kRowHeight = 50;
+
   explicit LetterKeyboard(QWidget* parent);
+
+  // Shows a button after "Z" for each character of `characters` (code page 1252 capitals, in
+  // the order given), 13 to a row under the letters, as far as kMaxExtraRows rows go; a space
+  // shows as "␣". Characters that show as nothing (controls, other spaces) get no button.
+  void setExtraCharacters(const std::string& characters);
+  // The rows of other characters shown (0 when the letters are all the list needs).
+  int extraRows() const;
 
   // The buttons, in their tab order.
   const QList<QAbstractButton*>& buttons() const { return m_buttons; }
@@ -37,8 +51,11 @@ class LetterKeyboard : public Panel {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QButtonGroup* m_group;  // ids: the letters' code page 1252 bytes
+  QAbstractButton* addButton(char character, const QString& caption, int index);
+
+  QButtonGroup* m_group;  // ids: the characters' code page 1252 bytes
   QList<QAbstractButton*> m_buttons;
+  int m_letterCount = 0;  // the buttons of "A" to "Z"
   // While the buttons are disabled: the one that had the focus, and where the focus went.
   QPointer<QAbstractButton> m_focusedBefore;
   QPointer<QWidget> m_focusMovedTo;

@@ -64,7 +64,6 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildWindow() {
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFixedSize(kClientSize + QSize(2 * kMargin, 2 * kMargin));
   setFont(pixelFont(kVerdana, 27, true));
   setWindowIcon(QIcon(QStringLiteral(":/tessivo.png")));
   setWindowIconText(applicationTitle());
@@ -113,11 +112,9 @@ void MainWindow::buildWindow() {
   m_scoreCaption->setBuddy(m_score);
 
   m_keyboard = new LetterKeyboard(m_client);
-  m_keyboard->setGeometry(0, 250, w, 107);
   connect(m_keyboard, &LetterKeyboard::letterChosen, this, &MainWindow::answer);
 
   m_commandBar = new CommandBar(m_client);
-  m_commandBar->setGeometry(0, 357, w, 66);
   connect(m_commandBar, &CommandBar::skipClicked, this, [this] { command(&MainWindow::skip); });
   connect(m_commandBar, &CommandBar::listsClicked, this,
           [this] { command(&MainWindow::openLists); });
@@ -133,11 +130,25 @@ void MainWindow::buildWindow() {
   setTabOrder(m_keyboard->buttons().last(), m_commandBar->firstTabStop());
   m_keyboard->buttons().first()->setFocus();
 
-  m_hint = makePanel(m_client, kHint, {0, 423, w, 22}, tooltipBackground(), kMaroon,
+  m_hint = makePanel(m_client, kHint, {}, tooltipBackground(), kMaroon,
                      pixelFont(kVerdana, 13, true), false);
   m_hint->setObjectName(QStringLiteral("hint"));
+  placeLowerPanels();
 
   m_announcer = new Announcer(this);
+}
+
+void MainWindow::placeLowerPanels() {
+  // The keyboard grows by its rows of other characters; the window grows with it, and the
+  // panels below move down.
+  const int grown = LetterKeyboard::kRowHeight * m_keyboard->extraRows();
+  const int w = kClientSize.width();
+  m_keyboard->setGeometry(0, 250, w, 107 + grown);
+  m_commandBar->setGeometry(0, 357 + grown, w, 66);
+  m_hint->setGeometry(0, 423 + grown, w, 22);
+  const QSize client = kClientSize + QSize(0, grown);
+  m_client->resize(client);
+  setFixedSize(client + QSize(2 * kMargin, 2 * kMargin));
 }
 
 void MainWindow::setListChooser(ListChooser* chooser) {
@@ -347,6 +358,9 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::newGame() {
   showGameIsOver(false);
+  // The keyboard offers every character of the list.
+  m_keyboard->setExtraCharacters(charactersBeyondAToZ(*m_played.words));
+  placeLowerPanels();
   m_game.newGame(m_played.words);
   announceShown();
 }

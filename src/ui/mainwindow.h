@@ -65,6 +65,7 @@ class MainWindow : public QWidget, private GameView {
 
  private:
   void buildWindow();
+  void placeLowerPanels();
   // Returns true when the key was used up here and the focused control must not see it.
   bool handleKey(QKeyEvent* event);
 

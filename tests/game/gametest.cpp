@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "core/cp1252.h"
 #include "support/testsupport.h"
+
+#include <QChar>
 
 namespace tessivo {
 namespace {
@@ -343,7 +346,7 @@ void PrintTo(const JudgeCase& c, std::ostream* os) {
 
 class CheckLetterCase : public ::testing::TestWithParam<JudgeCase> {};
 
-// Only "a" to "z" are folded, and only on the offered side; every other byte must match exactly.
+// The offered and the hidden character are compared as capitals; every other byte must match.
 TEST_P(CheckLetterCase, JudgesTheOfferedCharacter) {
   const JudgeCase& c = GetParam();
   const Words list{c.word};
@@ -366,25 +369,59 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         JudgeCase{"SmallOfferedCountsAsCapital", "CASA", 0, 'c', Verdict::Right, "C right"},
         JudgeCase{"CapitalOffered", "CASA", 0, 'C', Verdict::Right, "C right"},
-        JudgeCase{"HiddenSmallNotMatchedBySmall", "casa", 0, 'c', Verdict::Wrong, "C wrong"},
-        JudgeCase{"HiddenSmallNotMatchedByCapital", "casa", 0, 'C', Verdict::Wrong, "C wrong"},
+        JudgeCase{"HiddenSmallMatchedBySmall", "casa", 0, 'c', Verdict::Right, "C right"},
+        JudgeCase{"HiddenSmallMatchedByCapital", "casa", 0, 'C', Verdict::Right, "C right"},
+        JudgeCase{"HiddenSmallNotByAnother", "casa", 0, 'k', Verdict::Wrong, "K wrong"},
         JudgeCase{"HiddenDigit", "R2D2", 1, '2', Verdict::Right, "2 right"},
         JudgeCase{"HiddenApostrophe", "L'ORA", 1, '\'', Verdict::Right, "' right"},
         JudgeCase{"HiddenBlank", "AL DENTE", 2, ' ', Verdict::Right, "  right"},
-        JudgeCase{"HiddenSmallEGraveBySmall", "CAFF\xE8", 4, '\xE8', Verdict::Right, "\xE8 right"},
-        JudgeCase{"HiddenSmallEGraveNotByCapital", "CAFF\xE8", 4, '\xC8', Verdict::Wrong,
-                  "\xC8 wrong"},
+        JudgeCase{"HiddenSmallEGraveBySmall", "CAFF\xE8", 4, '\xE8', Verdict::Right, "\xC8 right"},
+        JudgeCase{"HiddenSmallEGraveByCapital", "CAFF\xE8", 4, '\xC8', Verdict::Right,
+                  "\xC8 right"},
         JudgeCase{"HiddenSmallEGraveNotByPlainE", "CAFF\xE8", 4, 'e', Verdict::Wrong, "E wrong"},
+        JudgeCase{"HiddenSmallEGraveNotByEAcute", "CAFF\xE8", 4, '\xE9', Verdict::Wrong,
+                  "\xC9 wrong"},
         JudgeCase{"HiddenCapitalEGraveByCapital", "PERCH\xC8", 5, '\xC8', Verdict::Right,
                   "\xC8 right"},
-        JudgeCase{"HiddenCapitalEGraveNotBySmall", "PERCH\xC8", 5, '\xE8', Verdict::Wrong,
-                  "\xE8 wrong"},
+        JudgeCase{"HiddenCapitalEGraveBySmall", "PERCH\xC8", 5, '\xE8', Verdict::Right,
+                  "\xC8 right"},
+        JudgeCase{"HiddenCapitalUGraveBySmall", "PI\xD9", 2, '\xF9', Verdict::Right, "\xD9 right"},
+        JudgeCase{"HiddenSmallOEByCapital", "C\x9Cur", 1, '\x8C', Verdict::Right, "\x8C right"},
+        JudgeCase{"HiddenSmallYDiaeresisByCapital", "y\xFF", 1, '\x9F', Verdict::Right,
+                  "\x9F right"},
+        JudgeCase{"HiddenSharpSByItself", "STRA\xDF" "E", 4, '\xDF', Verdict::Right, "\xDF right"},
+        JudgeCase{"DivisionSignIsNoLetter", "A\xF7B", 1, '\xD7', Verdict::Wrong, "\xD7 wrong"},
         JudgeCase{"RepeatedLetterFirstHidden", "ALA", 0, 'a', Verdict::Right, "A right"},
         JudgeCase{"RepeatedLetterLastHidden", "ALA", 2, 'a', Verdict::Right, "A right"},
         JudgeCase{"ControlTab", "CASA", 0, '\t', Verdict::Wrong, "\t wrong"},
         JudgeCase{"ControlEscape", "CASA", 0, '\x1B', Verdict::Wrong, "\x1B wrong"},
         JudgeCase{"ControlNul", "CASA", 0, '\0', Verdict::Wrong, std::string("\0 wrong", 7)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- Capitals ----------------------------------------------------------------------------------
+
+// Every character becomes the capital Unicode gives it, where code page 1252 has that capital;
+// the others stay as they are.
+TEST(UpCase, AgreesWithUnicodeWhereTheCodePageHasTheCapital) {
+  for (int b = 0; b < 256; ++b) {
+    const char byte = static_cast<char>(b);
+    const char32_t capital =
+        QChar(cp1252ToUnicode(static_cast<unsigned char>(b))).toUpper().unicode();
+    const char expected = unicodeToCp1252(capital, byte);
+    EXPECT_EQ(static_cast<unsigned char>(upCase(byte)), static_cast<unsigned char>(expected))
+        << "byte 0x" << std::hex << b;
+  }
+}
+
+TEST(CharactersBeyondAToZ, AreTheListsOtherCapitalsOnceInCodePageOrder) {
+  EXPECT_EQ(charactersBeyondAToZ({"CASA", "mare", ""}), "");
+  EXPECT_EQ(charactersBeyondAToZ({"CITT\xC0", "caff\xE8", "perch\xE9", "PI\xD9", "L'ORA"}),
+            "'\xC0\xC8\xC9\xD9");
+  EXPECT_EQ(charactersBeyondAToZ({"AL DENTE", "R2D2", "\x9Cuf",
+                                  "Stra\xDF"
+                                  "e"}),
+            " 2\x8C\xDF");
+}
 
 // --- The order of what is shown ----------------------------------------------------------------
 

@@ -28,6 +28,7 @@
 #include "fakedesktop.h"
 #include "platform/announcer.h"
 #include "platform/inputgate.h"
+#include "platform/panelbutton.h"
 #include "platform/qtdesktop.h"
 #include "platform/theme.h"
 #include "platform/wordtext.h"
@@ -293,7 +294,11 @@ class MainWindowTest : public QObject {
   void focusIsOnAAtStart();
   void keyRouting_data();
   void keyRouting();
-  void accentedLetterIsJudged();
+  void accentedLetters_data();
+  void accentedLetters();
+  void keyboardRows_data();
+  void keyboardRows();
+  void keyboardRowsFollowTheList();
   void focusShowsFromTheStart();
   void shortcuts_data();
   void shortcuts();
@@ -583,23 +588,152 @@ void MainWindowTest::keyRouting() {
   QVERIFY(f.desktop.errors.isEmpty());
 }
 
-void MainWindowTest::accentedLetterIsJudged() {
-  // An accented letter is judged as itself: it matches a hidden "È" only in its own case.
-  Fixture f(script({0, 5}));
-  f.writeSameLists({"PERCH\xC8"});
+void MainWindowTest::accentedLetters_data() {
+  // A typed or clicked character is compared with the hidden one as capitals: "è" answers a
+  // hidden "È" and "È" a hidden "è", but "é" neither. The result shows the capital; the word
+  // stays as written.
+  QTest::addColumn<QByteArray>("word");  // code page 1252, its last character hidden
+  QTest::addColumn<QString>("typed");    // a key's text, or "button:X" for the button X
+  QTest::addColumn<QString>("result");
+  QTest::addColumn<QString>("wordAfter");
+
+  const QByteArray perche("PERCH\xC8"), caffe("caff\xE8");
+  QTest::newRow("è typed, È hidden") << perche << u"è"_s << rightText(u"È"_s) << u"PERCHÈ"_s;
+  QTest::newRow("È typed, È hidden") << perche << u"È"_s << rightText(u"È"_s) << u"PERCHÈ"_s;
+  QTest::newRow("é typed, È hidden") << perche << u"é"_s << wrongText(u"É"_s) << u"PERCH_"_s;
+  QTest::newRow("e typed, È hidden") << perche << u"e"_s << wrongText(u"E"_s) << u"PERCH_"_s;
+  QTest::newRow("È typed, è hidden") << caffe << u"È"_s << rightText(u"È"_s) << u"caffè"_s;
+  QTest::newRow("button È, è hidden") << caffe << u"button:È"_s << rightText(u"È"_s) << u"caffè"_s;
+  QTest::newRow("button È, È hidden")
+      << perche << u"button:È"_s << rightText(u"È"_s) << u"PERCHÈ"_s;
+}
+
+void MainWindowTest::accentedLetters() {
+  QFETCH(QByteArray, word);
+  QFETCH(QString, typed);
+  QFETCH(QString, result);
+  QFETCH(QString, wordAfter);
+
+  Fixture f(script({0, static_cast<int>(word.size()) - 1}));
+  f.writeSameLists({word.toStdString()});
   f.open();
-  QCOMPARE(f.word(), QStringLiteral("PERCH_"));
+  if (typed.startsWith(u"button:"_s)) {
+    const auto byte = static_cast<unsigned char>(tessivo::unicodeToCp1252(typed.back().unicode()));
+    f.click(f.child(qPrintable(u"character%1"_s.arg(byte))));
+  } else {
+    // Offscreen, a key's code matters not: its text is what is typed.
+    QTest::sendKeyEvent(QTest::Click, f.window->windowHandle(), Qt::Key_Egrave, typed, {});
+  }
+  QCOMPARE(f.result(), result);
+  QCOMPARE(f.word(), wordAfter);
+}
 
-  QTest::sendKeyEvent(QTest::Click, f.window->windowHandle(), Qt::Key_Egrave, QStringLiteral("è"),
-                      {});
-  QCOMPARE(f.result(), wrongText(QStringLiteral("è")));
-  QCOMPARE(f.desktop.beeps, 1);
+void MainWindowTest::keyboardRows_data() {
+  // The keyboard has a button for every character of the list beyond "A" to "Z" (as capitals),
+  // in code page order, 13 to a row under the letters; the window grows by the rows and the
+  // panels below move down.
+  QTest::addColumn<QList<QByteArray>>("words");  // code page 1252
+  QTest::addColumn<QStringList>("extra");        // the other buttons' captions, in order
+  QTest::addColumn<int>("rows");
 
-  QTest::sendKeyEvent(QTest::Click, f.window->windowHandle(), Qt::Key_Egrave, QStringLiteral("È"),
-                      Qt::ShiftModifier);
-  QCOMPARE(f.result(), rightText(QStringLiteral("È")));
-  QCOMPARE(f.word(), QStringLiteral("PERCHÈ"));
-  QCOMPARE(f.score(), QStringLiteral("1 / 1"));
+  // 53 characters that show, in code page order: the first 52 get a button.
+  QByteArray symbols(
+      "!#$%&'()*+,-./0123456789:;<=>?@[]^_`{|}~\xA1\xA2\xA3\xA4\xA5\xA6\xA7\xA8\xA9"
+      "\xAB\xAE\xB0\xB1");
+  QVERIFY(symbols.size() == 53 &&
+          std::is_sorted(symbols.begin(), symbols.end(), [](char a, char b) {
+            return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
+          }));
+  QStringList many;
+  for (int i = 0; i < 13 * 4; ++i) {
+    many << QString(QChar(tessivo::cp1252ToUnicode(static_cast<unsigned char>(symbols[i]))));
+  }
+  const QList<QByteArray> manyWords{symbols};
+
+  QTest::newRow("A to Z, small letters too: none")
+      << QList<QByteArray>{"CASA", "mare", "Sole"} << QStringList{} << 0;
+  QTest::newRow("Italian accents: one row")
+      << QList<QByteArray>{"CITT\xC0", "caff\xE8", "PERCH\xC9", "pi\xF9", "perch\xE9"}
+      << QStringList{u"À"_s, u"È"_s, u"É"_s, u"Ù"_s} << 1;
+  QTest::newRow("a space and an apostrophe")
+      << QList<QByteArray>{"AL DENTE", "L'ORA"} << QStringList{u"␣"_s, u"'"_s} << 1;
+  QTest::newRow("fourteen others: two rows")
+      << QList<QByteArray>{"0123456789", "A-B.C,D!"}
+      << QStringList{u"!"_s, u","_s, u"-"_s, u"."_s, u"0"_s, u"1"_s, u"2"_s,
+                     u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s}
+      << 2;
+  QTest::newRow("controls and other spaces: no button") << QList<QByteArray>{"A\tB",
+                                                                             "C\xA0"
+                                                                             "D",
+                                                                             "E\x81"}
+                                                        << QStringList{} << 0;
+  QTest::newRow("more than four rows: four") << manyWords << many << 4;
+}
+
+void MainWindowTest::keyboardRows() {
+  QFETCH(QList<QByteArray>, words);
+  QFETCH(QStringList, extra);
+  QFETCH(int, rows);
+
+  Fixture f;
+  std::vector<std::string> list;
+  for (const QByteArray& word : words) list.push_back(word.toStdString());
+  f.writeSameLists(list);
+  MainWindow& w = f.open();
+
+  const QList<QAbstractButton*> buttons = f.child<QButtonGroup>("letters")->buttons();
+  QStringList captions;
+  for (qsizetype i = 26; i < buttons.size(); ++i) captions << buttons[i]->text();
+  QCOMPARE(captions, extra);
+  const int grown = 50 * rows;
+  QCOMPARE(w.size(), QSize(645, 457 + grown));
+  QCOMPARE(f.child("keyboard")->geometry(), QRect(0, 250, 633, 107 + grown));
+  QCOMPARE(f.child("commandBar")->geometry(), QRect(0, 357 + grown, 633, 66));
+  QCOMPARE(f.child("hint")->geometry(), QRect(0, 423 + grown, 633, 22));
+  for (qsizetype i = 26; i < buttons.size(); ++i) {
+    const int index = static_cast<int>(i);
+    QCOMPARE(buttons[i]->geometry(), QRect(6 + 48 * (index % 13), 4 + 50 * (index / 13), 44, 44));
+    if (buttons[i]->text() == u"␣"_s) QCOMPARE(buttons[i]->accessibleName(), u"spazio"_s);
+  }
+
+  // Tab goes from "Z" through the other characters to "Facile".
+  f.letter(u'Z')->setFocus(Qt::OtherFocusReason);
+  QStringList visited;
+  for (qsizetype i = 0; i <= captions.size(); ++i) {
+    f.type(Qt::Key_Tab, QStringLiteral("\t"));
+    visited << (qobject_cast<QAbstractButton*>(QApplication::focusWidget())
+                    ? qobject_cast<QAbstractButton*>(QApplication::focusWidget())->text()
+                    : QString());
+  }
+  QCOMPARE(visited, captions + QStringList{u"Facile"_s});
+}
+
+void MainWindowTest::keyboardRowsFollowTheList() {
+  // The rows come and go with the list played: a new draw, a list confirmed in the chooser.
+  Fixture f;
+  f.writeList("uno.txt", {"CITT\xC0"});
+  f.writeList("due.txt", {"CASA"});
+  f.writeList("tre.txt", {"MARE"});
+  MainWindow& w = f.open();
+  for (int draws = 0; draws < 30 && f.word().size() != 5; ++draws) {
+    f.click(f.child("newLists"));
+  }
+  QCOMPARE(f.word().size(), 5);  // CITTÀ is played: a row with "À"
+  QCOMPARE(w.height(), 507);
+  QCOMPARE(f.child<QButtonGroup>("letters")->buttons().size(), 27);
+
+  tessivo::ListChooser& chooser = f.chooser();
+  QTimer::singleShot(0, &chooser, [&] {
+    const auto buttons = chooser.findChildren<tessivo::PanelButton*>();
+    for (tessivo::PanelButton* button : buttons) {
+      if (button->caption() == u"due"_s) button->click();
+    }
+    chooser.accept();
+  });
+  f.click(f.child("lists"));
+  QCOMPARE(f.word().size(), 4);  // CASA
+  QCOMPARE(w.height(), 457);
+  QCOMPARE(f.child<QButtonGroup>("letters")->buttons().size(), 26);
 }
 
 void MainWindowTest::focusShowsFromTheStart() {
