@@ -15,7 +15,11 @@ void PanelButton::setCaption(const QString& caption) {
   // A button's text makes "&x" a shortcut and hides the "&": doubled, it is shown as it is.
   QString text = caption;
   text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  // A new text also replaces the button's shortcut with the text's accelerator, which a
+  // caption never has: the key the button was given stays.
+  const QKeySequence key = shortcut();
   setText(text);
+  setShortcut(key);
 }
 
 QString PanelButton::caption() const {

@@ -19,7 +19,7 @@ class PanelButton : public QAbstractButton {
  public:
   explicit PanelButton(QWidget* parent = nullptr);
 
-  // The caption, shown verbatim.
+  // The caption, shown verbatim; the button's shortcut stays as it was.
   void setCaption(const QString& caption);
   QString caption() const;
 
