@@ -1,7 +1,10 @@
 #include "platform/panelbutton.h"
 
+#include <QButtonGroup>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
+#include <vector>
 
 #include "platform/theme.h"
 
@@ -15,7 +18,11 @@ void PanelButton::setCaption(const QString& caption) {
   // A button's text makes "&x" a shortcut and hides the "&": doubled, it is shown as it is.
   QString text = caption;
   text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  // A new text also replaces the button's shortcut with the text's accelerator, which a
+  // caption never has: the key the button was given stays.
+  const QKeySequence key = shortcut();
   setText(text);
+  setShortcut(key);
 }
 
 QString PanelButton::caption() const {
@@ -66,6 +73,19 @@ void PanelButton::paintEvent(QPaintEvent*) {
   if (isChecked() && edge.raised) edge.sunken = true;
   edge.draw(painter, rect(), palette());
   if (hasFocus()) drawFocusMark(painter, inside, background);
+}
+
+void PanelButton::focusInEvent(QFocusEvent* event) {
+  // On focus, a button of a group takes Tab away from the other checkable buttons of its group;
+  // they are given it back.
+  std::vector<std::pair<QAbstractButton*, Qt::FocusPolicy>> policies;
+  if (QButtonGroup* buttons = group()) {
+    for (QAbstractButton* button : buttons->buttons()) {
+      policies.emplace_back(button, button->focusPolicy());
+    }
+  }
+  QAbstractButton::focusInEvent(event);
+  for (const auto& [button, policy] : policies) button->setFocusPolicy(policy);
 }
 
 void PanelButton::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -13,13 +13,16 @@ namespace tessivo {
 // (or wrapped at word breaks), inside its edge. Checked, its bevel is sunken.
 //
 // Its caption is shown as given; an "&" in it is a character, not a keyboard accelerator.
+//
+// Checkable panel buttons in a button group are each a tab stop of their own (Qt makes such a
+// group one tab stop, as it does radio buttons).
 class PanelButton : public QAbstractButton {
   Q_OBJECT
 
  public:
   explicit PanelButton(QWidget* parent = nullptr);
 
-  // The caption, shown verbatim.
+  // The caption, shown verbatim; the button's shortcut stays as it was.
   void setCaption(const QString& caption);
   QString caption() const;
 
@@ -33,6 +36,7 @@ class PanelButton : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:

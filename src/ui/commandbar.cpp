@@ -41,6 +41,8 @@ CommandBar::CommandBar(QWidget* parent) : Panel(parent) {
     m_easyMode->setAutoFillBackground(true);
   }
   m_easyMode->setChecked(true);
+  // A tab stop like the commands: a click or its key leaves the focus where it is.
+  m_easyMode->setFocusPolicy(Qt::TabFocus);
   giveKey(m_easyMode, m_easyMode->text(), Qt::Key_F);
   connect(m_easyMode, &QCheckBox::toggled, this, &CommandBar::easyModeToggled);
 

@@ -175,11 +175,25 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     runHandler(m_desktop, this, [&] { usedUp = handleKey(static_cast<QKeyEvent*>(event)); });
     return usedUp;
   }
+  if (watched == windowHandle() && event->type() == QEvent::KeyRelease) {
+    const auto* released = static_cast<QKeyEvent*>(event);
+    m_lastRelease = {released->nativeScanCode(), released->timestamp()};
+  }
   return QWidget::eventFilter(watched, event);
+}
+
+bool MainWindow::isRepeat(const QKeyEvent* event) const {
+  // X11 repeats a held key as a release and a press at the same time. Qt marks the press as a
+  // repeat only when both have reached it together, which the first repeat often has not: a
+  // press of the key just let go, at the very time it was let go, is a repeat too.
+  return event->isAutoRepeat() ||
+         (event->nativeScanCode() != 0 && event->nativeScanCode() == m_lastRelease.scanCode &&
+          event->timestamp() == m_lastRelease.time);
 }
 
 bool MainWindow::handleKey(QKeyEvent* event) {
   const int key = event->key();
+  const bool repeat = isRepeat(event);
   // Tab and Shift+Tab only move the focus.
   if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
   // A key held with Alt, Ctrl or the logo key is never an answer (a command's Alt key is its
@@ -193,7 +207,7 @@ bool MainWindow::handleKey(QKeyEvent* event) {
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     // Enter presses a focused letter or command (once, however long it is held).
     if (!focusedButton) return false;
-    if (!event->isAutoRepeat()) focusedButton->click();
+    if (!repeat) focusedButton->click();
     return true;
   }
 
@@ -205,12 +219,12 @@ bool MainWindow::handleKey(QKeyEvent* event) {
     if (ch >= 0x20 && ch != 0x7F) typed.push_back(unicodeToCp1252(ch, '?'));
   }
   if (typed.empty()) return false;
-  if (!event->isAutoRepeat()) {
+  if (!repeat) {
     for (const char ch : typed) answer(ch);
   }
   // The key that typed the answer goes no further when a letter or a command has the focus:
   // Space would press it as well. On a focused "Facile" Space still switches it, once.
-  return focusedButton != nullptr || event->isAutoRepeat();
+  return focusedButton != nullptr || repeat;
 }
 
 void MainWindow::answer(char letter) {

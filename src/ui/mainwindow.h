@@ -68,6 +68,8 @@ class MainWindow : public QWidget, private GameView {
   void placeLowerPanels();
   // Returns true when the key was used up here and the focused control must not see it.
   bool handleKey(QKeyEvent* event);
+  // Whether a key press repeats a key held down.
+  bool isRepeat(const QKeyEvent* event) const;
 
   // What the player asks, through the gate.
   void answer(char letter);
@@ -128,6 +130,11 @@ class MainWindow : public QWidget, private GameView {
   QString m_wordToAnnounce;
 
   bool m_firstShown = false;
+  // The key last let go (its scan code) and when, by the windowing system's clock.
+  struct {
+    quint32 scanCode = 0;
+    quint64 time = 0;
+  } m_lastRelease;
 };
 
 }  // namespace tessivo

@@ -113,14 +113,21 @@ def play(app):
     words = app.lists.words[name]
     check(len(words) == 4, f"list {name} must have four words for this scenario")
 
-    # The right letter, typed: then after the pause (no sooner than a second after the key)
-    # the result is emptied and the next word comes. A key typed during the pause is judged
-    # afterwards, against that next word.
-    started = answer_right(app, main, first, "1 / 1")
-    app.type("7")
+    # The right letter, tapped twice in a row: the first tap is judged, the second comes during
+    # the pause after it and is no answer. After the pause (no sooner than a second after the
+    # key) the result is emptied and the next word waits unanswered, the score still 1 / 1.
+    _, word, letter = app.lists.solve(first)
+    started = time.monotonic()
+    app.type(letter.lower() * 2)
+    app.wait_fields(main, word=word, result=f'"{letter}" CORRETTO', score="1 / 1")
     second = app.wait_pattern(main, other_than=first)
     check(time.monotonic() - started >= 0.95, "the next word came before the one-second pause")
-    app.wait_fields(main, word=second, result='"7" SBAGLIATO', score="1 / 2")
+    # The second tap was dropped, not kept for the next word, which stays unanswered.
+    app.wait_fields(main, word=second, result=None, score="1 / 1")
+    time.sleep(0.3)
+    fields = app.fields(main)
+    check((fields.word, fields.result, fields.score) == (second, None, "1 / 1"),
+          f"the second tap answered the next word: {fields}")
 
     # A wrong letter in easy mode: result and unchanged score, the word stays for another try.
     answer_wrong(app, main, second, "1 / 2")
@@ -149,10 +156,17 @@ def play(app):
              lambda: not has_state(facile, Atspi.StateType.CHECKED)
              and not main.has_button("Seguente"), seen=main.buttons)
 
-    # A wrong letter with easy mode off moves on to the last word at once.
-    wrong = answer_wrong(app, main, third, "2 / 3")
+    # A wrong letter held down for a second and a half with easy mode off: its first press
+    # moves on to the last word at once; its repeats are no answers, so the last word waits
+    # unanswered and the game goes on.
+    wrong = app.lists.wrong_letter(app.lists.solve(third)[1])
+    app.hold_key(wrong.lower(), 1.5)
     fourth = app.wait_pattern(main, other_than=third)
     app.wait_fields(main, word=fourth, result=f'"{wrong}" SBAGLIATO', score="2 / 3")
+    time.sleep(0.3)
+    fields = app.fields(main)
+    check((fields.word, fields.score) == (fourth, "2 / 3") and app.window(APP_TITLE) is None,
+          f"the held key answered more than once: {fields}, windows {app.titles()}")
     shown = sorted(app.lists.solve(w)[1] for w in (first, second, third, fourth))
     check(shown == sorted(words), f"a game shows every word once: {shown}, list {words}")
 
@@ -179,9 +193,10 @@ def play(app):
 def chooser(app):
     main, name1, shown = first_game(app)
     answer_wrong(app, main, shown, "0 / 1")
+    before = app.fields(main)
 
-    def open_chooser():
-        main.press("Liste")
+    def open_chooser(open_it):
+        open_it()
         dialog = app.wait_window(CHOOSER_TITLE)
         app.wait_active(dialog)
         # Minimise, maximise and close, and a size of its own.
@@ -190,12 +205,10 @@ def chooser(app):
         check(buttons == {"minimise", "maximise", "close"}, f"chooser title bar: {buttons}")
         low, high = x_size_hints(dialog_id)
         check(high is None or (low or (0, 0)) < high, f"the chooser is resizable: {low}, {high}")
-        # Three panels, left to right lists 1, 2 and 3, named by their lists.
-        panels = sorted((n for n in dialog.nodes(Atspi.Role.PUSH_BUTTON)
-                         if n.get_name() in app.lists.names), key=lambda n: extents(n)[0])
-        names = [p.get_name() for p in panels]
-        check(sorted(names) == sorted(app.lists.names), f"list panels: {dialog.buttons()}")
-        check(names[0] == name1, f"the first panel is list 1, {name1!r}: {names}")
+        # Three list buttons, left to right lists 1, 2 and 3, named by their lists.
+        names = [b.get_name() for b in dialog.list_buttons(app.lists.names)]
+        check(sorted(names) == sorted(app.lists.names), f"list buttons: {dialog.describe()}")
+        check(names[0] == name1, f"the first list button is list 1, {name1!r}: {names}")
         return dialog, names
 
     def word_list(dialog):
@@ -207,12 +220,17 @@ def chooser(app):
     def words_on_display(dialog):
         return [item.get_name() for item in word_list(dialog)[1]]
 
+    def pressed_in(dialog):
+        return [b.get_name() for b in dialog.list_buttons(app.lists.names)
+                if has_state(b, Atspi.StateType.CHECKED)]
+
     def wait_words(dialog, name):
-        # The words in list order (these are plain capitals: alphabetical).
+        # The words in list order (these are plain capitals: alphabetical), the list's button
+        # pressed in, the others not.
         expected = sorted(app.lists.words[name])
-        wait_for(f"the words of {name}, {expected}, in the chooser",
-                 lambda: words_on_display(dialog) == expected,
-                 seen=lambda: words_on_display(dialog))
+        wait_for(f"the words of {name}, {expected}, in the chooser, its button pressed in",
+                 lambda: words_on_display(dialog) == expected and pressed_in(dialog) == [name],
+                 seen=lambda: (words_on_display(dialog), pressed_in(dialog)))
         # Four words run down the first of three columns, each a third of the list's inside
         # wide (a narrower one would cut the words short), in rows of 23 pixels.
         box, items = word_list(dialog)
@@ -223,25 +241,41 @@ def chooser(app):
                   and (bw - 2) // 3 - 1 <= w <= (bw - 2) // 3,
                   f"word {item.get_name()} at {(x, y, w, h)} in a list at {extents(box)}")
 
-    # Opening shows the active list. Picking list 3 names it in the main window's label and
-    # empties the result and score at once; "Annulla" then leaves the game as it was.
-    dialog, names = open_chooser()
+    def main_as_before():
+        # The list on display in the chooser is not the main window's until "Conferma".
+        fields = app.fields(main)
+        check(fields == before, f"the main window changed: {fields}, before {before}")
+
+    # The commands are tab stops after the letters: from "A", Tab goes through "B" to "Z",
+    # "Facile" and "Seguente" to "Liste", where Enter opens the chooser. Esc closes it.
+    check(main.focused() == "A", f"{main.focused()!r} has the focus at start, not 'A'")
+    app.key(*["Tab"] * 28)
+    wait_for("'Liste' to have the focus", lambda: main.focused() == "Liste", seen=main.focused)
+    dialog, names = open_chooser(lambda: app.key("Return"))
     wait_words(dialog, name1)
-    dialog.click(names[2])
+    app.key("Escape")
+    app.wait_window_gone(CHOOSER_TITLE)
+    app.wait_active(main)
+    main_as_before()
+
+    # Picking list 3 shows it in the chooser only; "Annulla" leaves the main window as it was.
+    dialog, names = open_chooser(lambda: main.press("Liste"))
+    wait_words(dialog, name1)
+    app.click_at(dialog.list_buttons([names[2]])[0])
     wait_words(dialog, names[2])
-    app.wait_fields(main, word=shown, result=None, score=None, list_label=names[2] + " :")
+    main_as_before()
     dialog.press("Annulla")
     app.wait_window_gone(CHOOSER_TITLE)
     app.wait_active(main)
-    app.wait_fields(main, word=shown, result=None, score=None, list_label=names[2] + " :")
+    main_as_before()
 
-    # Opened again, it shows the active list, still list 1. Picking list 2 and confirming
-    # makes it the active list and starts a new game on it.
-    dialog, names = open_chooser()
+    # Opened again, it shows the list played, still list 1. Picking list 2 and confirming
+    # makes it the list played and starts a new game on it.
+    dialog, names = open_chooser(lambda: main.press("Liste"))
     wait_words(dialog, name1)
-    dialog.click(names[1])
+    app.click_at(dialog.list_buttons([names[1]])[0])
     wait_words(dialog, names[1])
-    app.wait_fields(main, list_label=names[1] + " :")
+    main_as_before()
     app.screenshot(dialog)
     dialog.press("Conferma")
     app.wait_window_gone(CHOOSER_TITLE)
@@ -289,12 +323,19 @@ def about(app):
     low, high = x_size_hints(dialog_id)
     check(low == high == (w, h), f"the About box's minimum and maximum: {low}, {high}")
 
-    # Esc does not close it, and a letter typed meanwhile does not reach the game.
-    app.key("Escape")
+    # A letter typed while the box is open does not reach the game; Esc closes the box.
     app.type(app.lists.solve(current)[2].lower())
     time.sleep(0.3)
-    check(app.window(ABOUT_TITLE) is not None, "Esc closed the About box")
+    check(app.window(ABOUT_TITLE) is not None, "a letter closed the About box")
+    app.key("Escape")
+    app.wait_window_gone(ABOUT_TITLE)
+    app.wait_active(main)
+    app.wait_fields(main, word=current, result=f'"{wrong}" SBAGLIATO', score="1 / 2")
 
+    # "Chiudi", clicked, closes it too.
+    main.press("Autore")
+    dialog = app.wait_window(ABOUT_TITLE)
+    app.wait_active(dialog)
     dialog.click("Chiudi")
     app.wait_window_gone(ABOUT_TITLE)
     app.wait_active(main)

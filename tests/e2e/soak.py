@@ -5,24 +5,29 @@ are read through the accessibility bus; the next input is drawn for what is on s
 
 - the main window: letters typed (small or capital, often the missing one) and clicked, a
   digit, Return, "Seguente", "Liste", "Nuove liste", "Autore" and the "Facile" check box;
-- the list chooser: its three list panels, "Conferma", "Annulla", its close box, a key;
+- the list chooser: its three list buttons, "Conferma", "Annulla", its close box, a key;
 - the About box: the mail link (its opener, a stand-in, told to fail now and then, which brings
   up the error box), "Chiudi", its close box, Escape, a key;
 - a message box (final score, error): Return, Escape or a click on OK.
 
-Input given during the one-second pause after a right answer is held by the program and acted
-on afterwards, so a window may open some time after the input that asked for it, and a message
-box may come up first and take the input: the soak only waits (a few seconds at most) for a
-window it opened or closed to show the change, and goes on either way. A click on a clickable
-panel near the one before it, within the double-click time, is the second press of a double
-click, which the panels ignore: the soak waits for nothing then. At the end every window is
-closed and "Esci" ends the program.
+During the one-second pause after a right answer the program drops letters (typed or clicked:
+the word on show is answered already) and holds commands (the command buttons, "Facile"), which
+it carries out in order once the pause is over; behind a dialog it does neither. So a window may
+open some time after the input that asked for it, and a message box may come up first and take
+the input: the soak only waits (a few seconds at most) for a window it opened or closed to show
+the change, and goes on either way. Some letters given early in a pause (well before the program
+could have ended it) are checked: when the pause is over, the next word (or the final score's
+box) comes with no result and the score of the pause, unless a command was given during that
+pause too. A click on a clickable panel near the one before it, within the double-click time, is
+the second press of a double click, which the panels ignore: the soak waits for nothing then. At
+the end every window is closed and "Esci" ends the program.
 
-It fails when the program ends before "Esci" (a crash), when an accessibility read gets no answer
-within 5 seconds, or when the program's memory (VmRSS) grows by more than 10 MiB from input 300
-to the end. E2E_SOAK_SEED replays a run (the same inputs for the same windows; the program's
-timing may still lead a replay elsewhere), E2E_SOAK_INPUTS sets the number of inputs (1000),
-E2E_SOAK_TRACE=1 prints every input and what was on show after it.
+It fails when the program ends before "Esci" (a crash), when an accessibility read gets no
+answer within 5 seconds, when a letter given during a pause is judged, or when the program's
+memory (VmRSS) grows by more than 10 MiB from input 300 to the end. E2E_SOAK_SEED replays a run
+(the same inputs for the same windows; the program's timing may still lead a replay elsewhere),
+E2E_SOAK_INPUTS sets the number of inputs (1000), E2E_SOAK_TRACE=1 prints every input and what
+was on show after it.
 """
 
 import collections
@@ -40,10 +45,22 @@ MAIN = "(the main window)"  # stands for its title, which is the message boxes' 
 READ_LIMIT_S = 5.0  # an accessibility read that takes longer is no answer
 SETTLE_S = 3.0  # how long a window opened or closed is given to show the change
 DOUBLE_CLICK_S = 0.5  # Qt's double-click time (400 ms) and some
+# A letter given this soon after a pause can have begun is surely given during it (the pause
+# lasts a second; the rest leaves the program room to lag behind its input).
+SURELY_IN_PAUSE_S = 0.4
+# The share of such letters that are checked: each check waits for the pause to end.
+PAUSE_CHECK_SHARE = 0.25
 MEMORY_FROM = 300  # the input after which memory is first measured
 MEMORY_GROWTH_LIMIT = 10 * 1024 * 1024
 
 State = collections.namedtuple("State", "windows fields")
+
+
+def in_pause(fields):
+    """Whether the main window shows the pause after a right answer: the whole word and its
+    result."""
+    return bool(fields.result and fields.result.endswith("CORRETTO") and fields.word
+                and "_" not in fields.word)
 
 
 def vm_rss(pid):
@@ -109,6 +126,12 @@ class Soak:
         self.reads = 0
         self.read_time = 0.0
         self.slowest_read = 0.0
+        # The pause on show: when it began at the earliest (the start of the last read that did
+        # not show it), or None; and whether a command was given during it.
+        self.read_started = time.monotonic()
+        self.pause_from = None
+        self.command_in_pause = False
+        self.letters_in_pause = 0  # letters given during a pause, and checked
         self.mail_opener = os.path.join(os.environ["XDG_RUNTIME_DIR"], "mail-opener")
         os.makedirs(self.mail_opener, exist_ok=True)
 
@@ -164,6 +187,17 @@ class Soak:
         check(took <= READ_LIMIT_S, f"an accessibility read took {took:.1f} s")
         for title in set(titles) - {t for t, _ in self.state.windows}:
             self.opened[title] += 1
+        # A pause seen for the first time (another word, or another score, than the one seen
+        # last) began after the last read started.
+        before = self.state.fields
+        if not in_pause(fields):
+            self.pause_from = None
+            self.command_in_pause = False
+        elif before is None or not in_pause(before) or \
+                (before.word, before.score) != (fields.word, fields.score):
+            self.pause_from = self.read_started
+            self.command_in_pause = False
+        self.read_started = started
         return State(windows=list(zip(titles, windows)), fields=fields)
 
     def fields(self):
@@ -185,19 +219,20 @@ class Soak:
         return "main", self.main
 
     def settle(self, what, done):
-        """Reads until done(state) holds, for SETTLE_S at most; goes on either way (input given
-        during the pause is acted on after it, and a message box may come up first)."""
+        """Reads until done(state) holds, for SETTLE_S at most; goes on either way (a command
+        given during the pause is carried out after it, and a message box may come up first).
+        Returns whether done(state) came to hold."""
         started = time.monotonic()
         try:
             while True:
                 self.state = self.read()
                 if done(self.state):
-                    return
+                    return True
                 if time.monotonic() > started + SETTLE_S:
                     self.unsettled += 1
                     print(f"soak: input {self.count + 1}: waited {SETTLE_S:.0f} s for {what} "
                           f"in vain; on show: {self.describe()}", flush=True)
-                    return
+                    return False
                 time.sleep(0.02)
         finally:
             self.settle_time += time.monotonic() - started
@@ -247,6 +282,12 @@ class Soak:
         over = not (self.state.fields.word and "_" in self.state.fields.word)
         weights = [30, 15, 3, 4, 2, 15 if over else 2, 4, 3]
         kind = self.rng.choices(kinds, weights)[0]
+        before = self.state.fields
+        surely_in_pause = (kind in ("type", "click letter") and self.pause_from is not None
+                           and time.monotonic() - self.pause_from < SURELY_IN_PAUSE_S
+                           and self.rng.random() < PAUSE_CHECK_SHARE)
+        if self.pause_from is not None and kind not in ("type", "click letter"):
+            self.command_in_pause = True
         if kind == "type":
             letter = self.letter()
             self.key(letter if self.rng.random() < 0.5 else letter.lower())
@@ -257,12 +298,26 @@ class Soak:
         elif not self.click(self.main_places[kind]) and kind != "Facile":
             kind += " (second press)"
         self.state = self.read()
+        if surely_in_pause and not self.command_in_pause:
+            kind += " (in the pause)"
+            self.letter_in_pause(before)
         # A click given during the pause after the last word waits for the final score's box.
         if kind == "Liste":
             self.settle("the chooser to open", self.showing_either(CHOOSER_TITLE, APP_TITLE))
         elif kind == "Autore":
             self.settle("the About box to open", self.showing_either(ABOUT_TITLE, APP_TITLE))
         return kind
+
+    def letter_in_pause(self, before):
+        """A letter was given during the pause that `before` shows: once the pause is over, the
+        next word (or the final score's box) comes unanswered, with the pause's score."""
+        if not self.settle("the pause to end", lambda state: not in_pause(state.fields)):
+            return
+        self.letters_in_pause += 1
+        after = self.state.fields
+        check(after.result is None and after.score == before.score,
+              f"input {self.count + 1}: a letter given during the pause after {before.result} "
+              f"was judged: after the pause the main window shows {after}")
 
     def chooser_controls(self, chooser):
         """The places of the chooser's list panels and buttons (found again if it has moved)."""
@@ -271,9 +326,9 @@ class Soak:
             places = {}
             for node in chooser.nodes(Atspi.Role.PUSH_BUTTON):
                 places[node.get_name()] = centre(node)
-            panels = [p for n, p in places.items() if n in self.app.lists.names]
+            panels = [centre(n) for n in chooser.list_buttons(self.app.lists.names)]
             check(len(panels) == 3 and "Conferma" in places and "Annulla" in places,
-                  f"the chooser's controls: {sorted(places)}")
+                  f"the chooser's controls: {chooser.describe()}")
             self.chooser_places = (where, {"panels": panels, "Conferma": places["Conferma"],
                                            "Annulla": places["Annulla"]})
         return self.chooser_places[1]
@@ -288,11 +343,13 @@ class Soak:
         elif kind == "close box":
             self.close_box(chooser)
         elif kind == "key":
-            self.key(self.rng.choice(["a", "Escape", "Return", "Down"]))
+            key = self.rng.choice(["a", "Escape", "Return", "Down"])
+            self.key(key)
+            kind = key
         else:
             self.click(places[kind])
         self.state = self.read()
-        if kind in ("Conferma", "Annulla", "close box"):
+        if kind in ("Conferma", "Annulla", "close box", "Escape"):
             self.settle("the chooser to close", self.gone(chooser))
         return kind
 
@@ -310,7 +367,7 @@ class Soak:
         else:
             self.key(self.rng.choice(LETTERS).lower())
         self.state = self.read()
-        if kind in ("Chiudi", "close box"):
+        if kind in ("Chiudi", "close box", "Escape"):
             self.settle("the About box to close", self.gone(about))
         return kind
 
@@ -395,8 +452,7 @@ class Soak:
                 self.click(self.chooser_controls(window)["Annulla"])
             elif kind == "about":
                 self.click(centre(window.button("Chiudi")))
-            elif (fields.result and fields.result.endswith("CORRETTO") and fields.word
-                  and "_" not in fields.word):
+            elif in_pause(fields):
                 pass  # the pause
             else:
                 quiet += 1
@@ -410,7 +466,7 @@ class Soak:
     def quit(self):
         """Clicks "Esci" and waits for the program to end. A message box that came up at the
         last moment (the last input ended a game) takes the click: it is closed, and "Esci"
-        clicked again. (A click given during a pause is acted on after it: the program may
+        clicked again. (A click given during a pause is carried out after it: the program may
         then end while the soak is closing that box.)"""
         for attempt in range(3):
             try:
@@ -453,7 +509,8 @@ def soak(app):
     print(f"soak: {count} inputs in {took:.0f} s; {s.reads} accessibility reads, the slowest "
           f"{s.slowest_read:.2f} s, {s.read_time:.0f} s in all; {s.settle_time:.0f} s waiting "
           f"for windows to open or close, {s.unsettled} times in vain", flush=True)
-    print(f"soak: windows that came up: {dict(s.opened)}; message boxes: {dict(s.boxes)}")
+    print(f"soak: windows that came up: {dict(s.opened)}; message boxes: {dict(s.boxes)}; "
+          f"letters given during a pause, and checked: {s.letters_in_pause}")
     print("soak: inputs: " + ", ".join(f"{k} {v}" for k, v in sorted(s.inputs.items())))
     if memory_from is not None:
         growth = memory_end - memory_from

@@ -11,6 +11,8 @@ with a bound and fails with what was last seen.
 
 import array
 import collections
+import ctypes
+import ctypes.util
 import math
 import os
 import re
@@ -156,6 +158,33 @@ def x_frame_buttons(window):
     return buttons
 
 
+class _XKeyboardState(ctypes.Structure):
+    _fields_ = [("key_click_percent", ctypes.c_int), ("bell_percent", ctypes.c_int),
+                ("bell_pitch", ctypes.c_uint), ("bell_duration", ctypes.c_uint),
+                ("led_mask", ctypes.c_ulong), ("global_auto_repeat", ctypes.c_int),
+                ("auto_repeats", ctypes.c_char * 32)]
+
+
+def x_auto_repeat_on():
+    """Turns on the X server's key repeat, as `xset r on` does, and checks that it is on: a key
+    held down then sends a press, and after a moment a release and a press again and again."""
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XAutoRepeatOn.argtypes = [ctypes.c_void_p]
+    xlib.XGetKeyboardControl.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XKeyboardState)]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(None)
+    check(display, "cannot open the X display")
+    try:
+        xlib.XAutoRepeatOn(display)
+        state = _XKeyboardState()
+        xlib.XGetKeyboardControl(display, ctypes.byref(state))  # a round trip: the change is in
+        check(state.global_auto_repeat == 1, "the X server's key repeat stays off")
+    finally:
+        xlib.XCloseDisplay(display)
+
+
 def x_windows_of(pid):
     """The visible top-level X windows of a process, id -> title."""
     result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
@@ -266,6 +295,19 @@ class Window:
         found = [n for n in self.nodes(Atspi.Role.PUSH_BUTTON) if n.get_name() == name]
         check(len(found) == 1, f"{len(found)} buttons named {name!r} on show in {self.title!r}")
         return found[0]
+
+    def list_buttons(self, names):
+        """The chooser's list buttons, left to right: the controls on show named after the
+        lists. (They can be pressed in, so a screen reader is told they are check boxes.)"""
+        found = [n for n in self.nodes() if n.get_name() in names
+                 and n.get_role() in (Atspi.Role.PUSH_BUTTON, Atspi.Role.CHECK_BOX,
+                                      Atspi.Role.TOGGLE_BUTTON, Atspi.Role.RADIO_BUTTON)]
+        return sorted(found, key=lambda n: extents(n)[0])
+
+    def focused(self):
+        """The name of the control on show that has the keyboard focus, or None."""
+        found = [n.get_name() for n in self.nodes() if has_state(n, Atspi.StateType.FOCUSED)]
+        return found[0] if len(found) == 1 else None
 
     def buttons(self):
         return [n.get_name() for n in self.nodes(Atspi.Role.PUSH_BUTTON)]
@@ -409,6 +451,16 @@ class App:
 
     def type(self, text):
         xdotool("type", "--clearmodifiers", "--delay", 30, text)
+
+    def hold_key(self, key, seconds):
+        """Holds a key down for a while, as a child leaning on it would: with the X server's
+        key repeat on, the program gets one press, then repeats until the key is let go."""
+        x_auto_repeat_on()
+        xdotool("keydown", key)
+        try:
+            time.sleep(seconds)
+        finally:
+            xdotool("keyup", key)
 
     def answer(self, main, letter):
         """Gives a letter as the player would: typed in small letters on X; under Wayland,

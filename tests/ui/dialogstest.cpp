@@ -3,8 +3,10 @@
 // The dialogs are modal: a test opens one by clicking its panel on the main window, and a timer
 // that fires inside the dialog's own event loop drives it (clicks, keys, closing) and notes what
 // it shows. A dialog the driver leaves open is rejected, so a failing check never hangs the run.
+// The pause after a right answer is ended by the window's input gate, never waited out.
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
@@ -15,6 +17,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <algorithm>
 #include <cstdlib>
@@ -29,6 +32,8 @@
 #include "core/cp1252.h"
 #include "fakedesktop.h"
 #include "lists/listfolder.h"
+#include "platform/inputgate.h"
+#include "platform/panelbutton.h"
 #include "platform/qtdesktop.h"
 #include "platform/theme.h"
 #include "platform/wordtext.h"
@@ -42,6 +47,7 @@ using namespace Qt::StringLiterals;
 using tessivo::AboutDialog;
 using tessivo::ListChooser;
 using tessivo::MainWindow;
+using tessivo::PanelButton;
 using tessivo::Words;
 using tessivo::test::childOf;
 using tessivo::test::FakeDesktop;
@@ -97,14 +103,23 @@ QStringList wordsShown(const ListChooser* chooser) {
   return words;
 }
 
-QAbstractButton* listButton(const ListChooser* chooser, int n) {
+PanelButton* listButton(const ListChooser* chooser, int n) {
   const QByteArray name = "listButton" + QByteArray::number(n);
-  return childOf<QAbstractButton>(chooser, name.constData());
+  return childOf<PanelButton>(chooser, name.constData());
 }
 
 QStringList buttonCaptions(const ListChooser* chooser) {
-  return {listButton(chooser, 1)->text(), listButton(chooser, 2)->text(),
-          listButton(chooser, 3)->text()};
+  return {listButton(chooser, 1)->caption(), listButton(chooser, 2)->caption(),
+          listButton(chooser, 3)->caption()};
+}
+
+// The numbers of the list buttons that are pressed in.
+QList<int> checkedLists(const ListChooser* chooser) {
+  QList<int> checked;
+  for (int n = 1; n <= 3; ++n) {
+    if (listButton(chooser, n)->isChecked()) checked << n;
+  }
+  return checked;
 }
 
 // Every word of the three lists of the fixture.
@@ -129,6 +144,39 @@ bool isCentredOnScreen(const QWidget& window) {
   const QPoint centre = window.screen()->availableGeometry().center();
   const QPoint delta = window.frameGeometry().center() - centre;
   return std::abs(delta.x()) <= 1 && std::abs(delta.y()) <= 1;
+}
+
+// A key pressed and released on `window`'s native window, as the windowing system delivers it:
+// the window's shortcuts are matched first, then the focused control gets it.
+void pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+  QString text;
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      text = u"\r"_s;
+      break;
+    case Qt::Key_Escape:
+      text = u"\x1b"_s;
+      break;
+    case Qt::Key_Tab:
+      text = u"\t"_s;
+      break;
+    case Qt::Key_Space:
+      text = u" "_s;
+      break;
+    default:
+      if (key >= Qt::Key_0 && key <= Qt::Key_9) text = QChar(u'0' + (key - Qt::Key_0));
+      if (key >= Qt::Key_A && key <= Qt::Key_Z) text = QChar(u'a' + (key - Qt::Key_A));
+      break;
+  }
+  QTest::sendKeyEvent(QTest::Click, window->windowHandle(), key, text, modifiers);
+}
+
+// Makes `window` the active window, as a desktop does with a dialog that opens (offscreen leaves
+// the focus where it was), so that its shortcuts work and its focused control shows its focus.
+bool activate(QWidget* window) {
+  window->activateWindow();
+  return QTest::qWaitFor([&] { return QApplication::activeWindow() == window; });
 }
 
 // Opens a modal dialog with `open` and runs `drive` on it from inside its event loop. A dialog
@@ -164,10 +212,14 @@ class DialogsTest : public QObject {
 
   void chooserFlow_data();
   void chooserFlow();
+  void chooserPreview_data();
+  void chooserPreview();
   void chooserKeys_data();
   void chooserKeys();
   void chooserShortcuts_data();
   void chooserShortcuts();
+  void chooserTabOrder();
+  void listNameWithAmpersand();
   void dialogsByShortcut();
   void chooserKeepsPlaceAndSize();
   void chooserWordListLayout();
@@ -209,15 +261,17 @@ class DialogsTest : public QObject {
   void playRightThenWrong();
   void openProgram(const std::vector<std::pair<std::string, std::string>>& files,
                    const std::vector<int>& game);
-  // The words of the active list, as the chooser shows them when it opens.
-  QStringList activeWords() {
-    QStringList words;
-    openChooser([&](ListChooser* chooser) {
-      words = wordsShown(chooser);
-      childOf<QPushButton>(chooser, "cancel")->click();
-    });
-    return words;
+  // Ends the pause after a right answer at once.
+  void endPause() { childOf<tessivo::InputGate>(m_game.get(), "inputGate")->endPause(); }
+  QString mainText(const char* name) const { return childOf<QLabel>(m_game.get(), name)->text(); }
+  // What the main window shows and where its game stands: word, result, score, list label and
+  // "score/asked" of the game.
+  QStringList mainWindowState() const {
+    return {mainText("wordPanel"), mainText("result"), mainText("score"), mainText("listLabel"),
+            QStringLiteral("%1/%2").arg(m_game->game().score()).arg(m_game->game().asked())};
   }
+  // Checks that the main window shows a new game on list `n` of the fixture.
+  void verifyNewGameOn(int n);
   QAbstractButton* letter(char c) const {
     const QByteArray name = "letter" + QByteArray(1, c);
     return childOf<QAbstractButton>(m_game.get(), name.constData());
@@ -231,7 +285,7 @@ class DialogsTest : public QObject {
 };
 
 void DialogsTest::initTestCase() {
-  tessivo::substituteFonts();
+  tessivo::applyLook();
 }
 
 // A program folder with three lists; the draw is scripted so that list n is fixtureLists()[n - 1].
@@ -242,8 +296,7 @@ void DialogsTest::init() {
   const auto shown = shownEntry(*m_game);
   QVERIFY(shown);
   QVERIFY(fixtureList(1).sorted.contains(tessivo::decodeCp1252(shown->entry)));
-  QCOMPARE(childOf<QLabel>(m_game.get(), "listLabel")->text(),
-           fixtureList(1).name + QStringLiteral(" :"));
+  QCOMPARE(mainText("listLabel"), fixtureList(1).name + QStringLiteral(" :"));
 }
 
 // A program folder with three list files (name, bytes), drawn in the order given; the numbers of
@@ -267,7 +320,6 @@ void DialogsTest::openProgram(const std::vector<std::pair<std::string, std::stri
   m_random = std::make_unique<ScriptedRandom>(numbers);
   m_desktop = std::make_unique<FakeDesktop>();
   m_game = std::make_unique<MainWindow>(*m_desktop, *m_random, m_dir->path().string());
-  m_game->setPauseLength(0);
   m_chooser = std::make_unique<ListChooser>(*m_desktop, m_game.get());
   m_game->setListChooser(m_chooser.get());
   m_game->show();
@@ -290,70 +342,76 @@ void DialogsTest::playRightThenWrong() {
   const char right = shown->hidden;
   QVERIFY(right >= 'A' && right <= 'Z');
   letter(right)->click();
-  QTRY_VERIFY(!m_game->isPausing());
+  QVERIFY(m_game->isPausing());
+  endPause();
+  QVERIFY(!m_game->isPausing());
   const auto next = shownEntry(*m_game);
   QVERIFY(next);
   letter(next->hidden == 'Z' ? 'Y' : 'Z')->click();
   QCOMPARE(m_game->game().score(), 1);
   QCOMPARE(m_game->game().asked(), 2);
-  QVERIFY(!childOf<QLabel>(m_game.get(), "result")->text().isEmpty());
-  QVERIFY(!childOf<QLabel>(m_game.get(), "score")->text().isEmpty());
+  QVERIFY(!mainText("result").isEmpty());
+  QVERIFY(!mainText("score").isEmpty());
+}
+
+void DialogsTest::verifyNewGameOn(int n) {
+  QCOMPARE(mainText("listLabel"), fixtureList(n).name + QStringLiteral(" :"));
+  QCOMPARE(mainText("result"), QString());
+  QCOMPARE(mainText("score"), QString());
+  QCOMPARE(m_game->game().score(), 0);
+  QCOMPARE(m_game->game().asked(), 1);
+  const auto entry = shownEntry(*m_game);
+  QVERIFY2(entry && fixtureList(n).sorted.contains(tessivo::decodeCp1252(entry->entry)),
+           "the word on display is not one of the list confirmed");
 }
 
 void DialogsTest::chooserFlow_data() {
-  // Each opening of the chooser is a list of steps: "1" to "3" click a list's panel, then
-  // "Conferma", "Annulla" or "close" (the title bar's close box) ends the opening.
+  // Each opening of the chooser is a list of steps: "1" to "3" click a list's button, then
+  // "Conferma", "Annulla", "Esc" or "close" (the title bar's close box) ends the opening. A
+  // list picked is shown in the chooser only; "Conferma" starts a new game on the list on
+  // display, any other end leaves the main window as it was.
   QTest::addColumn<QList<QStringList>>("openings");
   QTest::addColumn<int>("removedList");         // list whose file is deleted; 0 for none
   QTest::addColumn<int>("removedBefore");       // ... before this opening (from 0)
-  QTest::addColumn<QList<int>>("shownAtOpen");  // whose words each opening shows first
-  QTest::addColumn<QStringList>("captions");    // the panels at the last opening
-  QTest::addColumn<int>("active");              // the active list afterwards
-  QTest::addColumn<QString>("label");
-  QTest::addColumn<bool>("newGame");
-  QTest::addColumn<bool>("fieldsEmptied");  // result and score
-  QTest::addColumn<int>("errors");          // "File not found" reports
+  QTest::addColumn<QList<int>>("shownAtOpen");  // whose words, and button, each opening shows
+  QTest::addColumn<QStringList>("captions");    // the buttons at the last opening
+  QTest::addColumn<int>("played");              // the list played afterwards
+  QTest::addColumn<int>("errors");              // "File not found" reports
 
   const QStringList names = {fixtureList(1).name, fixtureList(2).name, fixtureList(3).name};
   const QStringList firstCaptions = {QStringLiteral("Lista 1"), QStringLiteral("Lista 2"),
                                      QStringLiteral("Lista 3")};
-  auto label = [](const QString& caption) { return caption + QStringLiteral(" :"); };
   const QString ok = QStringLiteral("Conferma");
   const QString cancel = QStringLiteral("Annulla");
+  const QString esc = QStringLiteral("Esc");
   const QString closeBox = QStringLiteral("close");
   const QString l1 = QStringLiteral("1"), l2 = QStringLiteral("2"), l3 = QStringLiteral("3");
 
-  QTest::newRow("Conferma at once: new game on the same words, label kept")
-      << QList<QStringList>{{ok}} << 0 << 0 << QList<int>{1} << names << 1 << label(names[0])
-      << true << false << 0;
-  QTest::newRow("list 2, list 3 (a word twice), Conferma: list 3 active")
-      << QList<QStringList>{{l2, l3, ok}} << 0 << 0 << QList<int>{1} << names << 3
-      << label(names[2]) << true << true << 0;
-  QTest::newRow("list 2, list 1, Conferma: list 1 again")
-      << QList<QStringList>{{l2, l1, ok}} << 0 << 0 << QList<int>{1} << names << 1
-      << label(names[0]) << true << true << 0;
-  QTest::newRow("list 2, Annulla: game goes on, label shows list 2")
-      << QList<QStringList>{{l2, cancel}} << 0 << 0 << QList<int>{1} << names << 1
-      << label(names[1]) << false << true << 0;
-  QTest::newRow("list 3, close box: game goes on, label shows list 3")
-      << QList<QStringList>{{l3, closeBox}} << 0 << 0 << QList<int>{1} << names << 1
-      << label(names[2]) << false << true << 0;
-  QTest::newRow("reopened after list 3 and Annulla: shows the active list")
+  QTest::newRow("Conferma at once: a new game on the same list")
+      << QList<QStringList>{{ok}} << 0 << 0 << QList<int>{1} << names << 1 << 0;
+  QTest::newRow("list 2, list 3 (a word twice), Conferma: list 3 played")
+      << QList<QStringList>{{l2, l3, ok}} << 0 << 0 << QList<int>{1} << names << 3 << 0;
+  QTest::newRow("list 2, list 1, Conferma: a new game on list 1")
+      << QList<QStringList>{{l2, l1, ok}} << 0 << 0 << QList<int>{1} << names << 1 << 0;
+  QTest::newRow("list 2, Annulla: the main window as it was")
+      << QList<QStringList>{{l2, cancel}} << 0 << 0 << QList<int>{1} << names << 1 << 0;
+  QTest::newRow("list 3, Esc: the main window as it was")
+      << QList<QStringList>{{l3, esc}} << 0 << 0 << QList<int>{1} << names << 1 << 0;
+  QTest::newRow("list 3, close box: the main window as it was")
+      << QList<QStringList>{{l3, closeBox}} << 0 << 0 << QList<int>{1} << names << 1 << 0;
+  QTest::newRow("reopened after list 3 and Annulla: shows the list played")
       << QList<QStringList>{{l3, cancel}, {cancel}} << 0 << 0 << QList<int>{1, 1} << names << 1
-      << label(names[2]) << false << true << 0;
-  QTest::newRow("reopened after list 2 and Conferma: shows list 2")
-      << QList<QStringList>{{l2, ok}, {ok}} << 0 << 0 << QList<int>{1, 2} << names << 2
-      << label(names[1]) << true << true << 0;
+      << 0;
+  QTest::newRow("reopened after list 2 and Conferma: shows list 2, Annulla keeps it")
+      << QList<QStringList>{{l2, ok}, {l3, cancel}} << 0 << 0 << QList<int>{1, 2} << names << 2
+      << 0;
   QTest::newRow("list 2 file gone at first opening: it and list 3 keep their captions")
       << QList<QStringList>{{l2, ok}} << 2 << 0 << QList<int>{1}
-      << QStringList{names[0], firstCaptions[1], firstCaptions[2]} << 2 << label(firstCaptions[1])
-      << true << true << 1;
-  QTest::newRow("list 1 file gone at first opening: no panel named")
-      << QList<QStringList>{{l3, cancel}} << 1 << 0 << QList<int>{1} << firstCaptions << 1
-      << label(firstCaptions[2]) << false << true << 1;
-  QTest::newRow("list 3 file gone after an opening: its words still usable")
-      << QList<QStringList>{{cancel}, {l3, ok}} << 3 << 1 << QList<int>{1, 1} << names << 3
-      << label(names[2]) << true << true << 1;
+      << QStringList{names[0], firstCaptions[1], firstCaptions[2]} << 2 << 1;
+  QTest::newRow("list 1 file gone at first opening: no button named")
+      << QList<QStringList>{{l3, cancel}} << 1 << 0 << QList<int>{1} << firstCaptions << 1 << 1;
+  QTest::newRow("list 3 file gone after an opening: its words still playable")
+      << QList<QStringList>{{cancel}, {l3, ok}} << 3 << 1 << QList<int>{1, 1} << names << 3 << 1;
 }
 
 void DialogsTest::chooserFlow() {
@@ -362,86 +420,162 @@ void DialogsTest::chooserFlow() {
   QFETCH(int, removedBefore);
   QFETCH(QList<int>, shownAtOpen);
   QFETCH(QStringList, captions);
-  QFETCH(int, active);
-  QFETCH(QString, label);
-  QFETCH(bool, newGame);
-  QFETCH(bool, fieldsEmptied);
+  QFETCH(int, played);
   QFETCH(int, errors);
 
   playRightThenWrong();
   if (QTest::currentTestFailed()) return;
-  const QString wordBefore = childOf<QLabel>(m_game.get(), "wordPanel")->text();
-  const QString resultBefore = childOf<QLabel>(m_game.get(), "result")->text();
-  const QString scoreBefore = childOf<QLabel>(m_game.get(), "score")->text();
 
   QList<QStringList> shownAtOpenSeen;
+  QList<QList<int>> checkedAtOpenSeen;
   QStringList captionsSeen;
   for (int i = 0; i < openings.size(); ++i) {
     if (removedList != 0 && removedBefore == i) QVERIFY(fs::remove(listPath(removedList)));
     const QStringList& steps = openings[i];
+    const QStringList before = mainWindowState();
     const bool opened = openChooser([&](ListChooser* chooser) {
       shownAtOpenSeen << wordsShown(chooser);
+      checkedAtOpenSeen << checkedLists(chooser);
       captionsSeen = buttonCaptions(chooser);
       for (const QString& step : steps) {
         if (step == QLatin1String("Conferma")) {
           QTest::mouseClick(childOf<QPushButton>(chooser, "confirm"), Qt::LeftButton);
         } else if (step == QLatin1String("Annulla")) {
           QTest::mouseClick(childOf<QPushButton>(chooser, "cancel"), Qt::LeftButton);
+        } else if (step == QLatin1String("Esc")) {
+          pressKey(chooser, Qt::Key_Escape);
         } else if (step == QLatin1String("close")) {
           chooser->close();
         } else {
           const int n = step.toInt();
           QTest::mouseClick(listButton(chooser, n), Qt::LeftButton);
           QCOMPARE(wordsShown(chooser), fixtureList(n).sorted);
+          QCOMPARE(checkedLists(chooser), QList<int>{n});
+          QCOMPARE(mainWindowState(), before);  // shown in the chooser only
         }
       }
       QVERIFY2(!chooser->isVisible(), "the last step did not close the chooser");
     });
     QVERIFY(opened);
     if (QTest::currentTestFailed()) return;
+    if (steps.last() != QLatin1String("Conferma")) QCOMPARE(mainWindowState(), before);
   }
 
   QList<QStringList> expectedAtOpen;
-  for (const int n : shownAtOpen) expectedAtOpen << fixtureList(n).sorted;
+  QList<QList<int>> expectedChecked;
+  for (const int n : shownAtOpen) {
+    expectedAtOpen << fixtureList(n).sorted;
+    expectedChecked << QList<int>{n};
+  }
   QCOMPARE(shownAtOpenSeen, expectedAtOpen);
+  QCOMPARE(checkedAtOpenSeen, expectedChecked);
   QCOMPARE(captionsSeen, captions);
   QCOMPARE(m_desktop->errors, QStringList(errors, QStringLiteral("File not found")));
 
-  QCOMPARE(activeWords(), fixtureList(active).sorted);
-  QCOMPARE(childOf<QLabel>(m_game.get(), "listLabel")->text(), label);
-  if (newGame) {
-    QCOMPARE(m_game->game().score(), 0);
-    QCOMPARE(m_game->game().asked(), 1);
-    const auto entry = shownEntry(*m_game);
-    QVERIFY2(entry && fixtureList(active).sorted.contains(tessivo::decodeCp1252(entry->entry)),
-             "the word on display is not one of the active list");
+  const bool confirmed = std::any_of(openings.begin(), openings.end(), [](const QStringList& s) {
+    return s.last() == QLatin1String("Conferma");
+  });
+  if (confirmed) {
+    verifyNewGameOn(played);
   } else {
-    QCOMPARE(childOf<QLabel>(m_game.get(), "wordPanel")->text(), wordBefore);
+    QCOMPARE(mainText("listLabel"), fixtureList(played).name + QStringLiteral(" :"));
     QCOMPARE(m_game->game().score(), 1);
     QCOMPARE(m_game->game().asked(), 2);
   }
-  QCOMPARE(childOf<QLabel>(m_game.get(), "result")->text(),
-           fieldsEmptied ? QString() : resultBefore);
-  QCOMPARE(childOf<QLabel>(m_game.get(), "score")->text(), fieldsEmptied ? QString() : scoreBefore);
+}
+
+void DialogsTest::chooserPreview_data() {
+  // However a list is picked (a click, Alt and its number, Enter or Space on its focused
+  // button), the chooser shows its words with its button pressed in, and the main window stays
+  // as it was (word, result, score, label, the game's score); "Conferma" then starts a new game
+  // on it, "Annulla", Esc and the close box leave the main window as it was.
+  QTest::addColumn<QString>("pick");
+  QTest::addColumn<int>("list");
+  QTest::addColumn<QString>("end");
+
+  QTest::newRow("click list 2, Annulla") << u"click"_s << 2 << u"Annulla"_s;
+  QTest::newRow("Alt+3, Esc") << u"Alt"_s << 3 << u"Esc"_s;
+  QTest::newRow("Enter on list 2, close box") << u"Enter"_s << 2 << u"close"_s;
+  QTest::newRow("Space on list 3, Annulla") << u"Space"_s << 3 << u"Annulla"_s;
+  QTest::newRow("click list 3, Conferma") << u"click"_s << 3 << u"Conferma"_s;
+  QTest::newRow("Alt+2, Conferma") << u"Alt"_s << 2 << u"Conferma"_s;
+  QTest::newRow("Enter on list 3, Conferma") << u"Enter"_s << 3 << u"Conferma"_s;
+  QTest::newRow("Space on list 2, Conferma") << u"Space"_s << 2 << u"Conferma"_s;
+}
+
+void DialogsTest::chooserPreview() {
+  QFETCH(QString, pick);
+  QFETCH(int, list);
+  QFETCH(QString, end);
+
+  playRightThenWrong();
+  if (QTest::currentTestFailed()) return;
+  const QStringList before = mainWindowState();
+  QStringList shown;
+  QList<int> checked;
+  QStringList duringPreview;
+  QVERIFY(openChooser([&](ListChooser* chooser) {
+    QVERIFY(activate(chooser));
+    PanelButton* button = listButton(chooser, list);
+    if (pick == QLatin1String("click")) {
+      QTest::mouseClick(button, Qt::LeftButton);
+    } else if (pick == QLatin1String("Alt")) {
+      pressKey(chooser, Qt::Key(Qt::Key_0 + list), Qt::AltModifier);
+    } else {
+      button->setFocus(Qt::TabFocusReason);
+      QCOMPARE(QApplication::focusWidget(), button);
+      pressKey(chooser, pick == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Space);
+    }
+    // A shortcut clicks its button a moment later.
+    QTRY_COMPARE(wordsShown(chooser), fixtureList(list).sorted);
+    QTRY_VERIFY(!button->isDown());
+    shown = wordsShown(chooser);
+    checked = checkedLists(chooser);
+    duringPreview = mainWindowState();
+
+    if (end == QLatin1String("Conferma")) {
+      QTest::mouseClick(childOf<QPushButton>(chooser, "confirm"), Qt::LeftButton);
+    } else if (end == QLatin1String("Annulla")) {
+      QTest::mouseClick(childOf<QPushButton>(chooser, "cancel"), Qt::LeftButton);
+    } else if (end == QLatin1String("Esc")) {
+      pressKey(chooser, Qt::Key_Escape);
+    } else {
+      chooser->close();
+    }
+    QVERIFY2(!chooser->isVisible(), "the chooser stayed open");
+  }));
+  QCOMPARE(shown, fixtureList(list).sorted);
+  QCOMPARE(checked, QList<int>{list});
+  QCOMPARE(duringPreview, before);
+  if (end == QLatin1String("Conferma")) {
+    verifyNewGameOn(list);
+  } else {
+    QCOMPARE(mainWindowState(), before);
+  }
 }
 
 void DialogsTest::chooserKeys_data() {
-  // Neither button is the default or the cancel button: only a focused button takes Enter.
+  // Neither button is the default button: only a focused button takes Enter. Esc cancels the
+  // chooser wherever the focus is.
   QTest::addColumn<int>("key");
   QTest::addColumn<QString>("focus");
   QTest::addColumn<bool>("closes");
   QTest::addColumn<bool>("accepted");
 
   const QString list = QStringLiteral("list");
+  const QString listButton = QStringLiteral("list button");
   const QString ok = QStringLiteral("Conferma");
   const QString cancel = QStringLiteral("Annulla");
-  QTest::newRow("Esc on the word list stays") << int(Qt::Key_Escape) << list << false << false;
+  QTest::newRow("Esc on the word list cancels") << int(Qt::Key_Escape) << list << true << false;
+  QTest::newRow("Esc on a list button cancels")
+      << int(Qt::Key_Escape) << listButton << true << false;
+  QTest::newRow("Esc on Conferma cancels") << int(Qt::Key_Escape) << ok << true << false;
+  QTest::newRow("Esc on Annulla cancels") << int(Qt::Key_Escape) << cancel << true << false;
   QTest::newRow("Enter on the word list stays") << int(Qt::Key_Return) << list << false << false;
   QTest::newRow("keypad Enter on the word list stays")
       << int(Qt::Key_Enter) << list << false << false;
-  QTest::newRow("Esc on Conferma stays") << int(Qt::Key_Escape) << ok << false << false;
-  QTest::newRow("Esc on Annulla stays") << int(Qt::Key_Escape) << cancel << false << false;
   QTest::newRow("Enter on Conferma presses it") << int(Qt::Key_Return) << ok << true << true;
+  QTest::newRow("keypad Enter on Conferma presses it") << int(Qt::Key_Enter) << ok << true << true;
   QTest::newRow("Enter on Annulla presses it") << int(Qt::Key_Return) << cancel << true << false;
   QTest::newRow("Space on Conferma presses it") << int(Qt::Key_Space) << ok << true << true;
 }
@@ -454,12 +588,13 @@ void DialogsTest::chooserKeys() {
 
   playRightThenWrong();
   if (QTest::currentTestFailed()) return;
-  const QString wordBefore = childOf<QLabel>(m_game.get(), "wordPanel")->text();
+  const QStringList before = mainWindowState();
   bool closed = false;
   QVERIFY(openChooser([&](ListChooser* chooser) {
-    QWidget* target = focus == QLatin1String("Conferma") ? childOf<QPushButton>(chooser, "confirm")
-                      : focus == QLatin1String("Annulla")
-                          ? childOf<QPushButton>(chooser, "cancel")
+    QWidget* target = focus == QLatin1String("Conferma")  ? childOf<QPushButton>(chooser, "confirm")
+                      : focus == QLatin1String("Annulla") ? childOf<QPushButton>(chooser, "cancel")
+                      : focus == QLatin1String("list button")
+                          ? static_cast<QWidget*>(listButton(chooser, 1))
                           : static_cast<QWidget*>(childOf<QListView>(chooser, "words"));
     target->setFocus();
     QCOMPARE(chooser->focusWidget(), target);
@@ -468,39 +603,48 @@ void DialogsTest::chooserKeys() {
   }));
   QCOMPARE(closed, closes);
   if (closes) QCOMPARE(m_chooser->result() == QDialog::Accepted, accepted);
-  // Only "Conferma" starts a game; otherwise the one on screen goes on.
-  QCOMPARE(m_game->game().asked(), accepted ? 1 : 2);
-  if (!accepted) QCOMPARE(childOf<QLabel>(m_game.get(), "wordPanel")->text(), wordBefore);
+  // Only "Conferma" starts a game; otherwise the main window stays as it was.
+  if (accepted) {
+    verifyNewGameOn(1);
+  } else {
+    QCOMPARE(mainWindowState(), before);
+  }
 }
 
 void DialogsTest::chooserShortcuts_data() {
-  // Alt and a list's number shows that list, wherever the focus is; its panel's tooltip and
-  // accessible description name the key.
+  // Alt and a list's number picks that list through its button's shortcut, wherever the focus
+  // is, also after the buttons have been given the lists' names; the button's tooltip names
+  // the list file and the key, its accessible description the key.
   QTest::addColumn<QString>("focus");
   QTest::addColumn<QList<int>>("keys");  // 1 to 3: Alt+1 to Alt+3
 
-  QTest::newRow("Alt+2 on the word list") << "list" << QList<int>{2};
-  QTest::newRow("Alt+3 on Conferma") << "Conferma" << QList<int>{3};
-  QTest::newRow("Alt+2, then Alt+1") << "list" << QList<int>{2, 1};
+  QTest::newRow("Alt+2 on the word list") << u"list"_s << QList<int>{2};
+  QTest::newRow("Alt+3 on Conferma") << u"Conferma"_s << QList<int>{3};
+  QTest::newRow("Alt+2, then Alt+1, on a list button") << u"list button"_s << QList<int>{2, 1};
+  QTest::newRow("Alt+1, the list on display") << u"list"_s << QList<int>{1};
 }
 
 void DialogsTest::chooserShortcuts() {
   QFETCH(QString, focus);
   QFETCH(QList<int>, keys);
 
+  const QStringList before = mainWindowState();
   QList<QStringList> shown;
-  QStringList names;
+  QList<QList<int>> checked;
   QStringList tips;
   QVERIFY(openChooser([&](ListChooser* chooser) {
-    QVERIFY(QTest::qWaitForWindowActive(chooser));  // shortcuts work in the active window
+    QVERIFY(activate(chooser));  // shortcuts work in the active window
     (focus == QLatin1String("list") ? static_cast<QWidget*>(childOf<QListView>(chooser, "words"))
-                                    : childOf<QPushButton>(chooser, "confirm"))
+     : focus == QLatin1String("list button") ? static_cast<QWidget*>(listButton(chooser, 3))
+                                             : childOf<QPushButton>(chooser, "confirm"))
         ->setFocus();
     for (const int n : keys) {
-      QTest::sendKeyEvent(QTest::Click, chooser->windowHandle(), Qt::Key(Qt::Key_0 + n),
-                          QString::number(n), Qt::AltModifier);
+      pressKey(chooser, Qt::Key(Qt::Key_0 + n), Qt::AltModifier);
+      // The button is clicked a moment after the key: wait until it is up again.
+      QTRY_VERIFY(listButton(chooser, n)->isDown());
+      QTRY_VERIFY(!listButton(chooser, n)->isDown());
       shown << wordsShown(chooser);
-      names << childOf<QLabel>(m_game.get(), "listLabel")->text();
+      checked << checkedLists(chooser);
     }
     for (int n = 1; n <= 3; ++n) {
       tips << listButton(chooser, n)->toolTip() << listButton(chooser, n)->accessibleDescription();
@@ -508,20 +652,109 @@ void DialogsTest::chooserShortcuts() {
     QTest::mouseClick(childOf<QPushButton>(chooser, "cancel"), Qt::LeftButton);
   }));
   QList<QStringList> expected;
-  QStringList labels;
+  QList<QList<int>> expectedChecked;
   for (const int n : keys) {
     expected << fixtureList(n).sorted;
-    labels << fixtureList(n).name + QStringLiteral(" :");
+    expectedChecked << QList<int>{n};
   }
   QCOMPARE(shown, expected);
-  QCOMPARE(names, labels);
-  QCOMPARE(tips,
-           (QStringList{u"Alt+1"_s, u"Alt+1"_s, u"Alt+2"_s, u"Alt+2"_s, u"Alt+3"_s, u"Alt+3"_s}));
-  QCOMPARE(m_game->game().asked(), 1);  // nothing was judged in the main window
+  QCOMPARE(checked, expectedChecked);
+  QStringList expectedTips;
+  for (int n = 1; n <= 3; ++n) {
+    const QString key = u"Alt+"_s + QString::number(n);
+    expectedTips << QString::fromStdString(listPath(n).string()) + u'\n' + key << key;
+  }
+  QCOMPARE(tips, expectedTips);
+  QCOMPARE(mainWindowState(), before);  // nothing was judged, nothing changed
+}
+
+void DialogsTest::chooserTabOrder() {
+  // The list buttons are tab stops before the word list; Tab goes on to "Conferma" and
+  // "Annulla", then round again, Shift+Tab back. The button of the list played is pressed in
+  // at opening; a focused list button shows the focus mark, black on its yellow face.
+  QVERIFY(openChooser([&](ListChooser* chooser) {
+    QTest::mouseClick(listButton(chooser, 2), Qt::LeftButton);
+    QTest::mouseClick(childOf<QPushButton>(chooser, "confirm"), Qt::LeftButton);
+  }));
+  QStringList forward, backward;
+  QList<int> checkedAtOpen;
+  QList<QRgb> ringFocused, ringUnfocused;
+  QVERIFY(openChooser([&](ListChooser* chooser) {
+    checkedAtOpen = checkedLists(chooser);
+    QVERIFY(activate(chooser));
+    // A point of the focus mark: just inside the button's 2-pixel edge, halfway down.
+    auto ring = [](QWidget* button) {
+      return button->grab().toImage().pixel(tessivo::kFocusMarkWidth + 1, button->height() / 2);
+    };
+    for (int n = 1; n <= 3; ++n) ringUnfocused << ring(listButton(chooser, n));
+    listButton(chooser, 1)->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 6; ++i) {
+      QWidget* focused = QApplication::focusWidget();
+      if (qobject_cast<PanelButton*>(focused)) ringFocused << ring(focused);
+      pressKey(chooser, Qt::Key_Tab);
+      forward << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : u"-"_s);
+    }
+    for (int i = 0; i < 6; ++i) {
+      QTest::sendKeyEvent(QTest::Click, chooser->windowHandle(), Qt::Key_Backtab, QString(),
+                          Qt::ShiftModifier);
+      backward << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                               : u"-"_s);
+    }
+    chooser->close();
+  }));
+  QCOMPARE(checkedAtOpen, QList<int>{2});
+  QCOMPARE(forward, (QStringList{u"listButton2"_s, u"listButton3"_s, u"words"_s, u"confirm"_s,
+                                 u"cancel"_s, u"listButton1"_s}));
+  QCOMPARE(backward, (QStringList{u"cancel"_s, u"confirm"_s, u"words"_s, u"listButton3"_s,
+                                  u"listButton2"_s, u"listButton1"_s}));
+  const QRgb black = QColor(Qt::black).rgb();
+  const QRgb yellow = tessivo::kYellow.rgb();
+  QCOMPARE(ringFocused, (QList<QRgb>{black, black, black}));
+  QCOMPARE(ringUnfocused, (QList<QRgb>{yellow, yellow, yellow}));
+}
+
+void DialogsTest::listNameWithAmpersand() {
+  // A list file named "sole & luna.txt" is the list "sole & luna": its button shows the name as
+  // it is (the "&" is no keyboard accelerator, and takes no key from the button), a screen
+  // reader reads it so, and once confirmed the main window's label shows it.
+  openProgram({{"animali.txt", "CANE\r\n"},
+               {"sole & luna.txt", "SOLE\r\nLUNA\r\n"},
+               {"mare.txt", "ONDA\r\n"}},
+              {});
+  const QString name = QStringLiteral("sole & luna");
+  QString caption, text, accessibleName, tip;
+  QKeySequence key;
+  QStringList shown;
+  QVERIFY(openChooser([&](ListChooser* chooser) {
+    PanelButton* button = listButton(chooser, 2);
+    caption = button->caption();
+    text = button->text();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(face);
+    accessibleName = face->text(QAccessible::Name);
+    tip = button->toolTip();
+    key = button->shortcut();
+    QVERIFY(activate(chooser));
+    pressKey(chooser, Qt::Key_2, Qt::AltModifier);
+    QTRY_COMPARE(wordsShown(chooser), (QStringList{u"LUNA"_s, u"SOLE"_s}));
+    QTRY_VERIFY(!button->isDown());
+    QCOMPARE(mainText("listLabel"), u"animali :"_s);
+    QTest::mouseClick(childOf<QPushButton>(chooser, "confirm"), Qt::LeftButton);
+  }));
+  QCOMPARE(caption, name);
+  QCOMPARE(text, u"sole && luna"_s);
+  QCOMPARE(accessibleName, name);
+  QCOMPARE(tip,
+           QString::fromStdString((m_dir->path() / "tutte_le_liste" / "sole & luna.txt").string()) +
+               u"\nAlt+2"_s);
+  QCOMPARE(key, QKeySequence(Qt::ALT | Qt::Key_2));
+  QCOMPARE(mainText("listLabel"), name + u" :"_s);
+  QCOMPARE(m_game->game().shownWord().size(), std::size_t{4});  // a word of "sole & luna"
 }
 
 void DialogsTest::dialogsByShortcut() {
-  // Alt+L opens the chooser and Alt+A the About box, from the main window's keyboard.
+  // Alt+L opens the chooser and Alt+A the About box, from the main window's keyboard, through
+  // the buttons' shortcuts (each clicks its button a moment after the key).
   QVERIFY(QTest::qWaitForWindowActive(m_game.get()));
   QStringList opened;
   QTimer closer;
@@ -533,12 +766,15 @@ void DialogsTest::dialogsByShortcut() {
     }
   });
   closer.start();
-  QTest::sendKeyEvent(QTest::Click, m_game->windowHandle(), Qt::Key_L, u"l"_s, Qt::AltModifier);
-  QTest::sendKeyEvent(QTest::Click, m_game->windowHandle(), Qt::Key_A, u"a"_s, Qt::AltModifier);
+  pressKey(m_game.get(), Qt::Key_L, Qt::AltModifier);
+  QTRY_COMPARE(opened.size(), 1);
+  QVERIFY(activate(m_game.get()));  // as a desktop does when the dialog has closed
+  pressKey(m_game.get(), Qt::Key_A, Qt::AltModifier);
+  QTRY_COMPARE(opened.size(), 2);
   closer.stop();
   QCOMPARE(opened, (QStringList{u"tessivo::ListChooser"_s, u"tessivo::AboutDialog"_s}));
   QCOMPARE(m_game->game().asked(), 1);
-  QCOMPARE(childOf<QLabel>(m_game.get(), "result")->text(), QString());
+  QCOMPARE(mainText("result"), QString());
 }
 
 void DialogsTest::chooserKeepsPlaceAndSize() {
@@ -587,7 +823,9 @@ void DialogsTest::chooserWordListLayout() {
     draw.paths[i] = folder + draw.files[i];
   }
   QVERIFY(runModal<ListChooser>(
-      [&] { own.choose(draw, tessivo::makeSnapshot(many)); },
+      [&] {
+        own.choose(draw, {QStringLiteral("molte"), tessivo::makeSnapshot(many), -1});
+      },
       [&](ListChooser* chooser) {
         QListView* view = childOf<QListView>(chooser, "words");
         shown = wordsShown(chooser);
@@ -627,27 +865,24 @@ void DialogsTest::emptyListConfirmed() {
   QFETCH(int, list);
   openProgram({{"piena.txt", "CANE\r\n"}, {"bianca.txt", "\r\n\r\n\r\n"}, {"vuota.txt", ""}},
               {0, 0});
-  QCOMPARE(childOf<QLabel>(m_game.get(), "wordPanel")->text(), QStringLiteral("_ANE"));
+  QCOMPARE(mainText("wordPanel"), QStringLiteral("_ANE"));
   letter('K')->click();
-  QCOMPARE(childOf<QLabel>(m_game.get(), "score")->text(), QStringLiteral("0 / 1"));
+  QCOMPARE(mainText("score"), QStringLiteral("0 / 1"));
 
   QVERIFY(openChooser([&](ListChooser* chooser) {
     QTest::mouseClick(listButton(chooser, list), Qt::LeftButton);
     QTest::mouseClick(childOf<QPushButton>(chooser, "confirm"), Qt::LeftButton);
   }));
-  QCOMPARE(childOf<QLabel>(m_game.get(), "listLabel")->text(),
-           QString::fromLatin1(list == 2 ? "bianca :" : "vuota :"));
-  QCOMPARE(childOf<QLabel>(m_game.get(), "wordPanel")->text(),
-           QStringLiteral("Parola da completare"));
-  QCOMPARE(childOf<QLabel>(m_game.get(), "result")->text(), QString());
-  QCOMPARE(childOf<QLabel>(m_game.get(), "score")->text(), QString());
+  QCOMPARE(mainText("listLabel"), QString::fromLatin1(list == 2 ? "bianca :" : "vuota :"));
+  QCOMPARE(mainText("wordPanel"), QStringLiteral("Parola da completare"));
+  QCOMPARE(mainText("result"), QString());
+  QCOMPARE(mainText("score"), QString());
 
   letter('C')->click();
   QTest::mouseClick(childOf<QAbstractButton>(m_game.get(), "skip"), Qt::LeftButton);
   QCOMPARE(m_desktop->beeps, 1);
-  QCOMPARE(childOf<QLabel>(m_game.get(), "result")->text(), QString());
-  QCOMPARE(childOf<QLabel>(m_game.get(), "wordPanel")->text(),
-           QStringLiteral("Parola da completare"));
+  QCOMPARE(mainText("result"), QString());
+  QCOMPARE(mainText("wordPanel"), QStringLiteral("Parola da completare"));
   QCOMPARE(m_desktop->errors, QStringList());
   QCOMPARE(m_desktop->messages, QStringList());
 }
@@ -690,10 +925,11 @@ void DialogsTest::longWordsAreShownCut() {
 
   // The hidden "Z" is the right answer; the whole word, cut the same way, is on screen.
   letter('Z')->click();
-  QCOMPARE(childOf<QLabel>(m_game.get(), "result")->text(), QStringLiteral("\"Z\" CORRETTO"));
-  QTRY_COMPARE(m_desktop->messages.size(), 1);
+  QCOMPARE(mainText("result"), QStringLiteral("\"Z\" CORRETTO"));
   QCOMPARE(panel->text().size(), shownLength);
   QVERIFY(panel->text().startsWith(QLatin1Char('Z')));
+  endPause();
+  QCOMPARE(m_desktop->messages.size(), 1);
 }
 
 void DialogsTest::aboutTexts() {
@@ -791,33 +1027,34 @@ void DialogsTest::aboutMailLinkByKeyboard() {
 }
 
 void DialogsTest::aboutClosing_data() {
-  // "&Chiudi" and the close box end the box; Esc does not, since no button is the cancel button.
+  // "&Chiudi", Esc (wherever the focus is) and the close box end the box.
   QTest::addColumn<QString>("how");
-  QTest::addColumn<bool>("closes");
 
-  QTest::newRow("Esc stays open") << QStringLiteral("Esc") << false;
-  QTest::newRow("Chiudi clicked") << QStringLiteral("click") << true;
-  QTest::newRow("Alt+C, the accelerator of Chiudi") << QStringLiteral("Alt+C") << true;
-  QTest::newRow("Enter on the focused Chiudi") << QStringLiteral("Enter") << true;
-  QTest::newRow("close box") << QStringLiteral("close") << true;
+  QTest::newRow("Esc") << QStringLiteral("Esc");
+  QTest::newRow("Esc on the focused mail link") << QStringLiteral("Esc on mail link");
+  QTest::newRow("Chiudi clicked") << QStringLiteral("click");
+  QTest::newRow("Alt+C, the accelerator of Chiudi") << QStringLiteral("Alt+C");
+  QTest::newRow("Enter on the focused Chiudi") << QStringLiteral("Enter");
+  QTest::newRow("close box") << QStringLiteral("close");
 }
 
 void DialogsTest::aboutClosing() {
   QFETCH(QString, how);
-  QFETCH(bool, closes);
 
   QPointer<AboutDialog> shown;
   bool closed = false;
   QVERIFY(openAbout([&](AboutDialog* about) {
     shown = about;
     if (how == QLatin1String("Esc")) {
-      QTest::keyClick(about->windowHandle(), Qt::Key_Escape);
-      QTest::keyClick(childOf<QPushButton>(about, "close"), Qt::Key_Escape);
+      pressKey(about, Qt::Key_Escape);
+    } else if (how == QLatin1String("Esc on mail link")) {
+      childOf<QAbstractButton>(about, "mailLink")->setFocus();
+      pressKey(about, Qt::Key_Escape);
     } else if (how == QLatin1String("click")) {
       QTest::mouseClick(childOf<QPushButton>(about, "close"), Qt::LeftButton);
     } else if (how == QLatin1String("Alt+C")) {
-      QVERIFY(QTest::qWaitForWindowActive(about));  // the accelerator works in the active window
-      QTest::keyClick(about->windowHandle(), Qt::Key_C, Qt::AltModifier);
+      QVERIFY(activate(about));  // the accelerator works in the active window
+      pressKey(about, Qt::Key_C, Qt::AltModifier);
       QTRY_VERIFY(!about->isVisible());  // the button shows itself pressed for a moment first
     } else if (how == QLatin1String("Enter")) {
       childOf<QPushButton>(about, "close")->setFocus();
@@ -827,8 +1064,10 @@ void DialogsTest::aboutClosing() {
     }
     closed = !about->isVisible();
   }));
-  QCOMPARE(closed, closes);
+  QVERIFY(closed);
   QVERIFY2(shown.isNull(), "the box outlived its showing");
+  QCOMPARE(m_desktop->mailLinks, QStringList());
+  QCOMPARE(m_game->game().asked(), 1);  // the game goes on
 }
 
 void DialogsTest::aboutIsFreshEachTime() {
