@@ -159,6 +159,10 @@ class BenchDesktop final : public tessivo::Desktop {
   void showMessage(QWidget*, const QString& text) override {
     std::fprintf(stderr, "message: %s\n", qPrintable(text));
   }
+  bool showMessageWithChoice(QWidget* parent, const QString& text, const QString&) override {
+    showMessage(parent, text);
+    return false;
+  }
   void showError(QWidget*, const QString& message) override {
     std::fprintf(stderr, "error: %s\n", qPrintable(message));
     ++errors;
@@ -244,7 +248,7 @@ int main(int argc, char* argv[]) {
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  tessivo::substituteFonts();
+  tessivo::applyLook();
 
   std::string pattern =
       (std::filesystem::temp_directory_path() / "tessivo-chooser-XXXXXX").string();

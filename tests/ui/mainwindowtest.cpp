@@ -762,7 +762,6 @@ void MainWindowTest::shortcuts_data() {
   QTest::addColumn<QString>("result");
   QTest::addColumn<bool>("facileAfter");
   QTest::addColumn<bool>("shownAfter");
-  QTest::addColumn<QString>("focusAfter");  // empty: the focus stays where it was
 
   // CANE, then GATTO, then TOPO, first letters hidden; after a new draw (0, 1, 2), CANE again.
   const QList<int> game{0, 0, 1, 0, 0, 0};
@@ -772,16 +771,15 @@ void MainWindowTest::shortcuts_data() {
   const QStringList easyOff{u"easyOff"_s};
   const QStringList right{u"right"_s};
   // clang-format off
-  QTest::newRow("Alt+S: Seguente")                  << game << none << int(Qt::Key_S) << "_ATTO" << "" << true << true << "";
-  QTest::newRow("Alt+S without easy mode: nothing") << game << easyOff << int(Qt::Key_S) << "_ANE" << "" << false << true << "";
+  QTest::newRow("Alt+S: Seguente")                  << game << none << int(Qt::Key_S) << "_ATTO" << "" << true << true;
+  QTest::newRow("Alt+S without easy mode: nothing") << game << easyOff << int(Qt::Key_S) << "_ANE" << "" << false << true;
   QTest::newRow("Alt+S in the pause: held, then Seguente")
-                                                    << game << right << int(Qt::Key_S) << "_OPO" << "" << true << true << "";
-  // Facile takes the focus from its key, as a check box does, so the screen reader tells it.
-  QTest::newRow("Alt+F: Facile off, focused")       << game << none << int(Qt::Key_F) << "_ANE" << "" << false << true << "easyMode";
-  QTest::newRow("Alt+F: Facile on again")           << game << easyOff << int(Qt::Key_F) << "_ANE" << "" << true << true << "";
-  QTest::newRow("Alt+N: Nuove liste, a new game")   << twoGames << wrong << int(Qt::Key_N) << "_ANE" << "" << true << true << "";
-  QTest::newRow("Alt+E: Esci")                      << game << none << int(Qt::Key_E) << "_ANE" << "" << true << false << "";
-  QTest::newRow("Alt+Q: nothing, no answer")        << game << wrong << int(Qt::Key_Q) << "_ANE" << wrongText("K") << true << true << "";
+                                                    << game << right << int(Qt::Key_S) << "_OPO" << "" << true << true;
+  QTest::newRow("Alt+F: Facile off")                << game << none << int(Qt::Key_F) << "_ANE" << "" << false << true;
+  QTest::newRow("Alt+F: Facile on again")           << game << easyOff << int(Qt::Key_F) << "_ANE" << "" << true << true;
+  QTest::newRow("Alt+N: Nuove liste, a new game")   << twoGames << wrong << int(Qt::Key_N) << "_ANE" << "" << true << true;
+  QTest::newRow("Alt+E: Esci")                      << game << none << int(Qt::Key_E) << "_ANE" << "" << true << false;
+  QTest::newRow("Alt+Q: nothing, no answer")        << game << wrong << int(Qt::Key_Q) << "_ANE" << wrongText("K") << true << true;
   // clang-format on
 }
 
@@ -793,7 +791,6 @@ void MainWindowTest::shortcuts() {
   QFETCH(QString, result);
   QFETCH(bool, facileAfter);
   QFETCH(bool, shownAfter);
-  QFETCH(QString, focusAfter);
 
   Fixture f(script(std::vector<int>(game.begin(), game.end())));
   f.writeSameLists({"CANE", "GATTO", "TOPO"});
@@ -817,7 +814,7 @@ void MainWindowTest::shortcuts() {
   QCOMPARE(f.desktop.beeps, beeps);
   QCOMPARE(f.child<QCheckBox>("easyMode")->isChecked(), facileAfter);
   QCOMPARE(f.child<QAbstractButton>("skip")->isVisibleTo(&w), facileAfter);
-  if (shownAfter) QCOMPARE(f.focusName(), focusAfter.isEmpty() ? focus : focusAfter);
+  if (shownAfter) QCOMPARE(f.focusName(), focus);
   QVERIFY(f.desktop.errors.isEmpty());
 }
 
@@ -854,11 +851,12 @@ void MainWindowTest::clickFocus_data() {
   QTest::newRow("letter Q") << "Q"
                             << "Q";
   QTest::newRow("Facile") << "easyMode"
-                          << "easyMode";
+                          << "K";
 }
 
 void MainWindowTest::clickFocus() {
-  // Clicking a letter button moves the focus to it; clicking a panel leaves the focus alone.
+  // Clicking a letter button moves the focus to it; clicking a panel or "Facile" leaves the focus
+  // alone.
   QFETCH(QString, target);
   QFETCH(QString, focusAfter);
 
@@ -1829,7 +1827,7 @@ void MainWindowTest::announcements_data() {
       << QStringList{cane, u"\"K\" SBAGLIATO, 0 / 1"_s, u"\"J\" SBAGLIATO, 0 / 1"_s};
   QTest::newRow("wrong with easy mode off: result, score and the next word at one go")
       << QStringList{u"easyOff"_s, u"click:K"_s}
-      << QStringList{cane, u"\"K\" SBAGLIATO, 0 / 1. "_s + gatto};
+      << QStringList{cane, u"Facile non attivo"_s, u"\"K\" SBAGLIATO, 0 / 1. "_s + gatto};
   QTest::newRow("right: the result with the score, the next word after the pause")
       << QStringList{u"key:c"_s, u"pause"_s}
       << QStringList{cane, u"\"C\" CORRETTO, 1 / 1"_s, gatto};
@@ -1840,13 +1838,14 @@ void MainWindowTest::announcements_data() {
       << QStringList{u"click:C"_s, u"toggle"_s, u"pause"_s}
       << QStringList{cane, u"\"C\" CORRETTO, 1 / 1"_s, gatto + u". Facile non attivo"_s};
   QTest::newRow("skip: the next word") << QStringList{u"skip"_s} << QStringList{cane, gatto};
-  QTest::newRow("Facile clicked: nothing (the screen reader tells its focused box)")
-      << QStringList{u"easyOff"_s} << QStringList{cane};
+  // "Facile" takes no focus from a click or its key: its new state is told.
+  QTest::newRow("Facile clicked: its state")
+      << QStringList{u"easyOff"_s} << QStringList{cane, u"Facile non attivo"_s};
   QTest::newRow("Facile switched without the focus, twice: its state each time")
       << QStringList{u"toggle"_s, u"toggle"_s}
       << QStringList{cane, u"Facile non attivo"_s, u"Facile attivo"_s};
-  QTest::newRow("Facile switched by Alt+F: nothing (it takes the focus, told as such)")
-      << QStringList{u"alt:f"_s} << QStringList{cane};
+  QTest::newRow("Facile switched by Alt+F: its state")
+      << QStringList{u"alt:f"_s} << QStringList{cane, u"Facile non attivo"_s};
   QTest::newRow("Alt+S: the next word") << QStringList{u"alt:s"_s} << QStringList{cane, gatto};
 }
 
@@ -1900,7 +1899,7 @@ void MainWindowTest::finalMessageComesAfterTheLastResult() {
 
   f.click(f.letter(u'K'));
   QCOMPARE(f.desktop.messages.size(), 1);
-  const QStringList told{u"trattino basso A N E"_s,
+  const QStringList told{u"trattino basso A N E"_s, u"Facile non attivo"_s,
                          u"\"K\" SBAGLIATO, 0 / 1. Da ripassare: C A N E"_s};
   QCOMPARE(toldBeforeTheBox, told);
   QCOMPARE(recorder.announced(), told);
