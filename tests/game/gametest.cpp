@@ -389,7 +389,10 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"HiddenSmallOEByCapital", "C\x9Cur", 1, '\x8C', Verdict::Right, "\x8C right"},
         JudgeCase{"HiddenSmallYDiaeresisByCapital", "y\xFF", 1, '\x9F', Verdict::Right,
                   "\x9F right"},
-        JudgeCase{"HiddenSharpSByItself", "STRA\xDF" "E", 4, '\xDF', Verdict::Right, "\xDF right"},
+        JudgeCase{"HiddenSharpSByItself",
+                  "STRA\xDF"
+                  "E",
+                  4, '\xDF', Verdict::Right, "\xDF right"},
         JudgeCase{"DivisionSignIsNoLetter", "A\xF7B", 1, '\xD7', Verdict::Wrong, "\xD7 wrong"},
         JudgeCase{"RepeatedLetterFirstHidden", "ALA", 0, 'a', Verdict::Right, "A right"},
         JudgeCase{"RepeatedLetterLastHidden", "ALA", 2, 'a', Verdict::Right, "A right"},
