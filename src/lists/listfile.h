@@ -13,14 +13,16 @@ class SortedWordList;
 // The largest list file that is read: a list of a million words takes about 10 MiB.
 inline constexpr std::size_t kMaxListFileBytes = std::size_t{64} << 20;
 
-// A list file that cannot be opened or read. The message names the kind of failure:
-// "File not found", "Invalid filename", "Too many open files", "File access denied", or
-// "I/O error <errno>" for any other system error.
+// A list file that cannot be read. The message is one sentence for a teacher that names the
+// list and its file and says what is wrong; the system's error number tells the kinds apart:
+// ENOENT, ENOTDIR and ELOOP (the file is gone), EISDIR (a folder), ENODEV and ENXIO (not a
+// regular file), EFBIG (too large), ENOMEM (out of memory), and any other error of a system
+// call (EACCES: no permission to read).
 class ListFileError : public Error {
  public:
-  // The error for a failed system call that set `errno` to `err`.
-  explicit ListFileError(int err);
-  // The error for the file at `path`, larger than `limit` bytes (EFBIG).
+  // The error for the list file at `path` whose system call failed with `errno` set to `err`.
+  ListFileError(const std::string& path, int err);
+  // The file at `path` is larger than `limit` bytes.
   static ListFileError tooLarge(const std::string& path, std::size_t limit);
 
   int systemError() const { return m_errno; }

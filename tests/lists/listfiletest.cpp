@@ -212,62 +212,84 @@ class FifoPartner {
   std::thread m_writer;
 };
 
+// A message with "%n" for the list's name and "%p" for the path of its file.
+std::string messageWith(std::string message, const std::string& name, const std::string& path) {
+  for (const auto& [mark, text] : {std::pair{"%n", name}, std::pair{"%p", path}}) {
+    for (std::size_t at; (at = message.find(mark)) != std::string::npos;) {
+      message.replace(at, 2, text);
+    }
+  }
+  return message;
+}
+
 struct OpenFailureCase {
   const char* name;
   std::function<std::string(const test::TempDir&)> makePath;
-  int err;  // the system's error number
-  const char* message;
+  int err;              // the system's error number
+  const char* message;  // "%n" the list's name, "%p" the file's path
   bool fifo = false;
+  bool notForRoot = false;  // root reads every file whatever its permissions
 };
 
 void PrintTo(const OpenFailureCase& c, std::ostream* os) {
   *os << c.name;
 }
 
+const char* const kGone = "La lista \"%n\" (file \"%p\") non esiste più";
+
 const OpenFailureCase kOpenFailures[] = {
-    {"MissingFile", [](const test::TempDir& d) { return d.folder() + "manca.txt"; }, ENOENT,
-     "File not found"},
+    {"MissingFile", [](const test::TempDir& d) { return d.folder() + "manca.txt"; }, ENOENT, kGone},
+    {"MissingFileWithAccentedName",
+     [](const test::TempDir& d) { return d.folder() + "perch\xC3\xA9.txt"; }, ENOENT, kGone},
     {"MissingFolderOnThePath",
-     [](const test::TempDir& d) { return d.folder() + "manca/lista.txt"; }, ENOENT,
-     "File not found"},
+     [](const test::TempDir& d) { return d.folder() + "manca/lista.txt"; }, ENOENT, kGone},
     {"FileUsedAsFolder",
      [](const test::TempDir& d) { return d.write("lista.txt", "casa") + "/altra.txt"; }, ENOTDIR,
-     "File not found"},
+     kGone},
     {"DanglingSymbolicLink",
      [](const test::TempDir& d) {
        fs::create_symlink(d.path() / "sparita.txt", d.path() / "lista.txt");
        return d.folder() + "lista.txt";
      },
-     ENOENT, "File not found"},
-    {"SubFolderNamedLikeListFile",
-     [](const test::TempDir& d) {
-       fs::create_directory(d.path() / "cartella.txt");
-       return d.folder() + "cartella.txt";
-     },
-     EISDIR, "File access denied"},
-    {"FifoNamedLikeListFile",
-     [](const test::TempDir& d) {
-       const std::string path = d.folder() + "tubo.txt";
-       if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
-       return path;
-     },
-     EACCES, "File access denied", true},
-    {"NameTooLong",
-     [](const test::TempDir& d) { return d.folder() + std::string(300, 'x') + ".txt"; },
-     ENAMETOOLONG, "Invalid filename"},
+     ENOENT, kGone},
     {"SymbolicLinkLoop",
      [](const test::TempDir& d) {
        fs::create_symlink(d.path() / "b.txt", d.path() / "a.txt");
        fs::create_symlink(d.path() / "a.txt", d.path() / "b.txt");
        return d.folder() + "a.txt";
      },
-     ELOOP, "File not found"},
+     ELOOP, kGone},
+    {"SubFolderNamedLikeListFile",
+     [](const test::TempDir& d) {
+       fs::create_directory(d.path() / "cartella.txt");
+       return d.folder() + "cartella.txt";
+     },
+     EISDIR, "La lista \"%n\" (\"%p\") è una cartella, non un file di testo"},
+    {"FifoNamedLikeListFile",
+     [](const test::TempDir& d) {
+       const std::string path = d.folder() + "tubo.txt";
+       if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+       return path;
+     },
+     ENODEV, "La lista \"%n\" (file \"%p\") non è un file di testo normale", true},
+    {"NameTooLong",
+     [](const test::TempDir& d) { return d.folder() + std::string(300, 'x') + ".txt"; },
+     ENAMETOOLONG, "La lista \"%n\" (file \"%p\") non si può leggere: il percorso è troppo lungo"},
+    {"NoReadPermission",
+     [](const test::TempDir& d) {
+       const std::string path = d.write("chiusa.txt", "casa\n");
+       fs::permissions(path, fs::perms::none);
+       return path;
+     },
+     EACCES, "La lista \"%n\" (file \"%p\") non si può leggere: manca il permesso di lettura",
+     false, true},
 };
 
 class OpenFailureTest : public testing::TestWithParam<OpenFailureCase> {};
 
 TEST_P(OpenFailureTest, RaisesTheErrorAndLeavesTheListAsItWas) {
   const OpenFailureCase& c = GetParam();
+  if (c.notForRoot && ::geteuid() == 0) GTEST_SKIP() << "root may read any file";
   test::TempDir dir;
   const std::string path = c.makePath(dir);
   std::optional<FifoPartner> partner;
@@ -276,14 +298,22 @@ TEST_P(OpenFailureTest, RaisesTheErrorAndLeavesTheListAsItWas) {
   SortedWordList list(test::italian());
   list.add({"mare", "casa"});
   const Words before = list.items();
+  const std::string bareName = path.substr(path.rfind('/') + 1);
+  const std::string expected = messageWith(c.message, listName(bareName), path);
   try {
     loadListFile(path, list);
     ADD_FAILURE() << "loadListFile did not fail";
   } catch (const ListFileError& e) {
     EXPECT_EQ(e.systemError(), c.err);
-    EXPECT_STREQ(e.what(), c.message);
+    EXPECT_EQ(e.what(), expected);
   }
   EXPECT_WORDS(list.items(), before);
+  try {
+    checkListFile(path);
+    ADD_FAILURE() << "checkListFile did not fail";
+  } catch (const ListFileError& e) {
+    EXPECT_EQ(e.what(), expected);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ListFile, OpenFailureTest, testing::ValuesIn(kOpenFailures),
@@ -292,8 +322,8 @@ INSTANTIATE_TEST_SUITE_P(ListFile, OpenFailureTest, testing::ValuesIn(kOpenFailu
                          });
 
 // A list file larger than the limit is not read: the size is checked before reading, and a file
-// whose size the system does not tell fails when the limit is passed. The message names the file
-// and the limit.
+// whose size the system does not tell fails when the limit is passed. The message names the list,
+// its file and the limit.
 TEST(ListFileSizeLimit, LargerFilesAreNotRead) {
   constexpr std::size_t kLimit = std::size_t{1} << 20;
   const struct {
@@ -334,45 +364,62 @@ TEST(ListFileSizeLimit, LargerFilesAreNotRead) {
       ADD_FAILURE() << "the file was read";
     } catch (const ListFileError& e) {
       EXPECT_EQ(e.systemError(), EFBIG);
-      const std::string message = e.what();
-      EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
-      EXPECT_NE(message.find("troppo grande"), std::string::npos) << message;
-      EXPECT_NE(message.find(c.limitText), std::string::npos) << message;
+      EXPECT_EQ(e.what(), messageWith("La lista \"%n\" (file \"%p\") è troppo grande: una lista di "
+                                      "parole può occupare al massimo " +
+                                          std::string(c.limitText),
+                                      listName(path.substr(path.rfind('/') + 1)), path));
     }
-    if (c.limit == kLimit) {
-      EXPECT_TRUE(words.empty());
-    }
+    EXPECT_TRUE(words.empty());
   }
 }
 
-TEST(ListFileError, SystemErrorsGiveTheMessagesOfTheirKind) {
-  // A failure without a message of its own reports its number; it must never borrow one of the
-  // named messages because of its value (ESRCH is 3, EINTR 4 and EIO 5 on Linux).
+TEST(ListFileError, EachKindOfFailureHasItsSentence) {
+  // A failure without a sentence of its own says why the system refused; it must never borrow
+  // one of the other sentences because of its value (ESRCH is 3, EINTR 4 and EIO 5 on Linux).
+  const std::string path = "/p/animali.txt";
+  const std::string gone = "La lista \"animali\" (file \"/p/animali.txt\") non esiste più";
+  const std::string cannot = "La lista \"animali\" (file \"/p/animali.txt\") non si può leggere: ";
+  const std::string notRegular =
+      "La lista \"animali\" (file \"/p/animali.txt\") non è un file di testo normale";
+  const std::string memory =
+      "Non c'è abbastanza memoria per leggere la lista \"animali\" (file \"/p/animali.txt\")";
   const struct {
     const char* name;
+    ListFileError error;
     int err;
-    const char* message;
+    std::string message;
   } cases[] = {
-      {"ENOENT", ENOENT, "File not found"},
-      {"ENOTDIR", ENOTDIR, "File not found"},
-      {"ENAMETOOLONG", ENAMETOOLONG, "Invalid filename"},
-      {"EINVAL", EINVAL, "Invalid filename"},
-      {"EMFILE", EMFILE, "Too many open files"},
-      {"ENFILE", ENFILE, "Too many open files"},
-      {"EACCES", EACCES, "File access denied"},
-      {"EPERM", EPERM, "File access denied"},
-      {"EISDIR", EISDIR, "File access denied"},
-      {"ELOOP", ELOOP, "File not found"},
-      {"ESRCH", ESRCH, "I/O error 3"},
-      {"EINTR", EINTR, "I/O error 4"},
-      {"EIO", EIO, "I/O error 5"},
-      {"ENOSPC", ENOSPC, "I/O error 28"},
+      {"ENOENT", ListFileError(path, ENOENT), ENOENT, gone},
+      {"ENOTDIR", ListFileError(path, ENOTDIR), ENOTDIR, gone},
+      {"ELOOP", ListFileError(path, ELOOP), ELOOP, gone},
+      {"EACCES", ListFileError(path, EACCES), EACCES, cannot + "manca il permesso di lettura"},
+      {"EPERM", ListFileError(path, EPERM), EPERM, cannot + "manca il permesso di lettura"},
+      {"EISDIR", ListFileError(path, EISDIR), EISDIR,
+       "La lista \"animali\" (\"/p/animali.txt\") è una cartella, non un file di testo"},
+      {"ENODEV", ListFileError(path, ENODEV), ENODEV, notRegular},
+      {"ENXIO", ListFileError(path, ENXIO), ENXIO, notRegular},
+      {"ENOMEM", ListFileError(path, ENOMEM), ENOMEM, memory},
+      {"TooLarge", ListFileError::tooLarge(path, kMaxListFileBytes), EFBIG,
+       "La lista \"animali\" (file \"/p/animali.txt\") è troppo grande: una lista di parole può "
+       "occupare al massimo 64 MiB"},
+      {"ENAMETOOLONG", ListFileError(path, ENAMETOOLONG), ENAMETOOLONG,
+       cannot + "il percorso è troppo lungo"},
+      {"EMFILE", ListFileError(path, EMFILE), EMFILE, cannot + "ci sono troppi file aperti"},
+      {"ENFILE", ListFileError(path, ENFILE), ENFILE, cannot + "ci sono troppi file aperti"},
+      {"ESRCH", ListFileError(path, ESRCH), ESRCH, cannot + "errore di sistema 3"},
+      {"EINTR", ListFileError(path, EINTR), EINTR, cannot + "errore di sistema 4"},
+      {"EIO", ListFileError(path, EIO), EIO,
+       cannot + "errore di lettura del disco (errore di sistema 5)"},
+      {"ENOSPC", ListFileError(path, ENOSPC), ENOSPC, cannot + "errore di sistema 28"},
+      {"NameFromTheFirstTxt", ListFileError("/p/frutta.txt.txt", ENOENT), ENOENT,
+       "La lista \"frutta\" (file \"/p/frutta.txt.txt\") non esiste più"},
+      {"BareFileName", ListFileError("animali.txt", ENOENT), ENOENT,
+       "La lista \"animali\" (file \"animali.txt\") non esiste più"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const ListFileError e(c.err);
-    EXPECT_EQ(e.systemError(), c.err);
-    EXPECT_STREQ(e.what(), c.message);
+    EXPECT_EQ(c.error.systemError(), c.err);
+    EXPECT_EQ(c.error.what(), c.message);
   }
 }
 
