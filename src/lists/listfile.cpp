@@ -8,6 +8,7 @@
 #include <QString>
 #include <cerrno>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "core/systemerror.h"
@@ -138,14 +139,19 @@ void readListFile(const std::string& path, Words& words, std::size_t limit) {
 }
 
 void loadListFile(const std::string& path, SortedWordList& list) {
-  Words words;
   try {
-    readListFile(path, words);
-  } catch (const ListFileError&) {
+    Words words;
+    try {
+      readListFile(path, words);
+    } catch (const ListFileError&) {
+      list.add(std::move(words));
+      throw;
+    }
     list.add(std::move(words));
-    throw;
+  } catch (const std::bad_alloc&) {
+    // The words read are gone, and the list is as it was.
+    throw ListFileError(path, ENOMEM);
   }
-  list.add(std::move(words));
 }
 
 }  // namespace tessivo

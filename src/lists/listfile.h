@@ -45,7 +45,8 @@ void readListFile(const std::string& path, Words& words, std::size_t limit = kMa
 
 // Adds the words of the list file at `path` to `list`, each at its sorted place. The list is
 // not emptied first. Throws ListFileError when the file cannot be opened or read (the words
-// read before the failure are added) and Error when the list cannot take the words.
+// read before the failure are added), and ListFileError with ENOMEM when memory runs out while
+// the words are read or sorted (the list is then as it was).
 void loadListFile(const std::string& path, SortedWordList& list);
 
 }  // namespace tessivo
