@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QLocale>
 #include <QString>
 #include <cerrno>
 #include <memory>
@@ -114,6 +115,15 @@ ListFileError ListFileError::tooLarge(const std::string& path, std::size_t limit
   return ListFileError(EFBIG, aboutList(path, what).toStdString());
 }
 
+ListFileError ListFileError::tooManyLines(const std::string& path, std::size_t limit) {
+  // Written as Italian writes numbers, whatever the user's language: 1.000.000.
+  const QString count = QLocale(QLocale::Italian, QLocale::Italy).toString(qulonglong{limit});
+  const QString what =
+      QStringLiteral("ha più di %1 di righe: una lista di parole può averne al massimo %1")
+          .arg(count);
+  return ListFileError(E2BIG, aboutList(path, what).toStdString());
+}
+
 void checkListFile(const std::string& path) {
   openListFile(path);
 }
@@ -121,21 +131,45 @@ void checkListFile(const std::string& path) {
 void readListFile(const std::string& path, Words& words, std::size_t limit) {
   const OpenListFile open = openListFile(path);
   if (open.size > limit) throw ListFileError::tooLarge(path, limit);
-  ListTextReader reader(words);
   const std::unique_ptr<char[]> block(new char[kBlockSize]);
-  std::size_t total = 0;
-  while (!reader.ended()) {
-    const ssize_t got = ::read(open.file.get(), block.get(), kBlockSize);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw ListFileError(path, errno);
+  // One pass over the file, from its start, in blocks given to `sink` until it returns false.
+  const auto pass = [&](const auto& sink) {
+    if (::lseek(open.file.get(), 0, SEEK_SET) < 0) throw ListFileError(path, errno);
+    std::size_t total = 0;
+    for (;;) {
+      const ssize_t got = ::read(open.file.get(), block.get(), kBlockSize);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        throw ListFileError(path, errno);
+      }
+      if (got == 0) return;
+      total += static_cast<std::size_t>(got);
+      if (total > limit) throw ListFileError::tooLarge(path, limit);
+      if (!sink(std::string_view(block.get(), static_cast<std::size_t>(got)))) return;
     }
-    if (got == 0) break;
-    total += static_cast<std::size_t>(got);
-    if (total > limit) throw ListFileError::tooLarge(path, limit);
-    reader.feed(std::string_view(block.get(), static_cast<std::size_t>(got)));
-  }
+  };
+  // The lines are counted first, so that a list of too many is refused before its words take
+  // memory, and the words read then have their room from the start.
+  ListLineCounter<char> lines('\n', '\x1a');
+  pass([&](std::string_view bytes) {
+    lines.feed(bytes.data(), bytes.size());
+    return true;
+  });
+  if (lines.count() > kMaxListLines) throw ListFileError::tooManyLines(path, kMaxListLines);
+  const std::size_t before = words.size();
+  words.reserve(before + lines.count());
+  // The file may change between the passes: the words read are counted too.
+  const auto tooMany = [&] { return words.size() - before > kMaxListLines; };
+  ListTextReader reader(words);
+  pass([&](std::string_view bytes) {
+    reader.feed(bytes);
+    return !reader.ended() && !tooMany();
+  });
   reader.finish();
+  if (tooMany()) {
+    words.erase(words.begin() + static_cast<std::ptrdiff_t>(before), words.end());
+    throw ListFileError::tooManyLines(path, kMaxListLines);
+  }
 }
 
 void loadListFile(const std::string& path, SortedWordList& list) {

@@ -1,5 +1,6 @@
 #include "lists/listtextreader.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tessivo {
@@ -86,5 +87,33 @@ void ListTextReader::finish() {
   // A text that ends right after a line end has no further word, unless it had none at all.
   if (!m_lineStart || !m_anyWord) endLine();
 }
+
+template <typename Unit>
+void ListLineCounter<Unit>::feed(const Unit* units, std::size_t length) {
+  if (m_ended || length == 0) return;
+  const Unit* const end = units + length;
+  // The text ends at a Ctrl-Z that starts a line; Ctrl-Z is rare, LF is not, so the Ctrl-Zs
+  // are looked for and each checked, and the LFs before the end are counted in one go.
+  const Unit* textEnd = end;
+  for (const Unit* z = std::find(units, end, m_ctrlZ); z != end;
+       z = std::find(z + 1, end, m_ctrlZ)) {
+    if (z == units ? m_lineStart : z[-1] == m_lf) {
+      textEnd = z;
+      m_ended = true;
+      break;
+    }
+  }
+  m_lineEnds += static_cast<std::size_t>(std::count(units, textEnd, m_lf));
+  if (textEnd != units) m_lineStart = textEnd[-1] == m_lf;
+}
+
+template <typename Unit>
+std::size_t ListLineCounter<Unit>::count() const {
+  // A word for every line end, and one for a last line without one; at least one word.
+  return std::max<std::size_t>(m_lineEnds + (m_lineStart ? 0 : 1), 1);
+}
+
+template class ListLineCounter<char>;
+template class ListLineCounter<char16_t>;
 
 }  // namespace tessivo

@@ -144,6 +144,22 @@ TEST_P(LineRulesTest, SameWordsWhateverPiecesTheBytesArriveIn) {
   EXPECT_WORDS(words, c.words) << "\none byte at a time";
 }
 
+TEST_P(LineRulesTest, CountedWithoutReadingWhateverPiecesTheBytesArriveIn) {
+  // The count that decides whether a file has too many lines is the reader's count of words.
+  const LineCase& c = GetParam();
+  const std::string_view bytes = c.bytes;
+  for (std::size_t i = 0; i <= bytes.size(); ++i) {
+    for (std::size_t j = i; j <= bytes.size(); ++j) {
+      ListLineCounter<char> counter('\n', '\x1a');
+      for (const std::string_view piece :
+           {bytes.substr(0, i), bytes.substr(i, j - i), bytes.substr(j)}) {
+        counter.feed(piece.data(), piece.size());
+      }
+      EXPECT_EQ(counter.count(), c.words.size()) << "cut at " << i << " and " << j;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(ListFile, LineRulesTest, testing::ValuesIn(kLineCases),
                          [](const testing::TestParamInfo<LineCase>& info) {
                            return std::string(info.param.name);
@@ -373,6 +389,47 @@ TEST(ListFileSizeLimit, LargerFilesAreNotRead) {
   }
 }
 
+// A list file of more lines than a list may have is not read, and none of
+// its words are kept; blank lines count, the lines after a Ctrl-Z that ends the text do not.
+TEST(ListFileLineLimit, LongerFilesAreNotRead) {
+  const std::string lineEnds(kMaxListLines, '\n');
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::size_t words;  // 0: refused
+  } cases[] = {
+      {"BlankLinesAtTheLimit", lineEnds, kMaxListLines},
+      {"BlankLinesOneOver", lineEnds + "\n", 0},
+      {"LastLineWithoutLineEndAtTheLimit", lineEnds.substr(1) + "ultima", kMaxListLines},
+      {"LastLineWithoutLineEndOneOver", lineEnds + "ultima", 0},
+      {"LinesAfterCtrlZDoNotCount", "casa\n\x1a" + lineEnds + lineEnds, 1},
+      {"CtrlZAsFirstByteEndsTheText", "\x1a" + lineEnds + lineEnds, 1},
+  };
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.write("righe.txt", c.bytes);
+    Words words = {"prima"};
+    if (c.words != 0) {
+      readListFile(path, words);
+      EXPECT_EQ(words.size(), 1 + c.words);
+      continue;
+    }
+    try {
+      readListFile(path, words);
+      ADD_FAILURE() << "the file was read";
+    } catch (const ListFileError& e) {
+      EXPECT_EQ(e.systemError(), E2BIG);
+      EXPECT_STREQ(e.what(),
+                   ("La lista \"righe\" (file \"" + path +
+                    "\") ha più di 1.000.000 di righe: una lista di parole può averne al massimo "
+                    "1.000.000")
+                       .c_str());
+    }
+    EXPECT_WORDS(words, Words{"prima"});
+  }
+}
+
 TEST(ListFileError, EachKindOfFailureHasItsSentence) {
   // A failure without a sentence of its own says why the system refused; it must never borrow
   // one of the other sentences because of its value (ESRCH is 3, EINTR 4 and EIO 5 on Linux).
@@ -402,6 +459,9 @@ TEST(ListFileError, EachKindOfFailureHasItsSentence) {
       {"TooLarge", ListFileError::tooLarge(path, kMaxListFileBytes), EFBIG,
        "La lista \"animali\" (file \"/p/animali.txt\") è troppo grande: una lista di parole può "
        "occupare al massimo 64 MiB"},
+      {"TooManyLines", ListFileError::tooManyLines(path, 2'500'000), E2BIG,
+       "La lista \"animali\" (file \"/p/animali.txt\") ha più di 2.500.000 di righe: una lista di "
+       "parole può averne al massimo 2.500.000"},
       {"ENAMETOOLONG", ListFileError(path, ENAMETOOLONG), ENAMETOOLONG,
        cannot + "il percorso è troppo lungo"},
       {"EMFILE", ListFileError(path, EMFILE), EMFILE, cannot + "ci sono troppi file aperti"},
