@@ -14,7 +14,7 @@
 
 #include "core/systemerror.h"
 #include "lists/listfolder.h"
-#include "lists/listtextreader.h"
+#include "lists/listtextdecoder.h"
 #include "lists/sortedwordlist.h"
 
 namespace tessivo {
@@ -132,8 +132,8 @@ void readListFile(const std::string& path, Words& words, std::size_t limit) {
   const OpenListFile open = openListFile(path);
   if (open.size > limit) throw ListFileError::tooLarge(path, limit);
   const std::unique_ptr<char[]> block(new char[kBlockSize]);
-  // One pass over the file, from its start, in blocks given to `sink` until it returns false.
-  const auto pass = [&](const auto& sink) {
+  // One pass over the whole file, from its start, in blocks.
+  const ListTextPass pass = [&](const std::function<bool(std::string_view)>& sink) {
     if (::lseek(open.file.get(), 0, SEEK_SET) < 0) throw ListFileError(path, errno);
     std::size_t total = 0;
     for (;;) {
@@ -148,26 +148,7 @@ void readListFile(const std::string& path, Words& words, std::size_t limit) {
       if (!sink(std::string_view(block.get(), static_cast<std::size_t>(got)))) return;
     }
   };
-  // The lines are counted first, so that a list of too many is refused before its words take
-  // memory, and the words read then have their room from the start.
-  ListLineCounter<char> lines('\n', '\x1a');
-  pass([&](std::string_view bytes) {
-    lines.feed(bytes.data(), bytes.size());
-    return true;
-  });
-  if (lines.count() > kMaxListLines) throw ListFileError::tooManyLines(path, kMaxListLines);
-  const std::size_t before = words.size();
-  words.reserve(before + lines.count());
-  // The file may change between the passes: the words read are counted too.
-  const auto tooMany = [&] { return words.size() - before > kMaxListLines; };
-  ListTextReader reader(words);
-  pass([&](std::string_view bytes) {
-    reader.feed(bytes);
-    return !reader.ended() && !tooMany();
-  });
-  reader.finish();
-  if (tooMany()) {
-    words.erase(words.begin() + static_cast<std::ptrdiff_t>(before), words.end());
+  if (!readListText(pass, words, kMaxListLines)) {
     throw ListFileError::tooManyLines(path, kMaxListLines);
   }
 }

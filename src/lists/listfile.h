@@ -43,7 +43,9 @@ class ListFileError : public Error {
 // ListFileError when it could not be read.
 void checkListFile(const std::string& path);
 
-// Reads every word of the list file at `path` into `words` (appended, unsorted).
+// Reads every word of the list file at `path` into `words` (appended, unsorted). The file may
+// be code page 1252, UTF-8 (with or without its byte-order mark) or UTF-16 (with its mark);
+// the words are code page 1252 (see readListText).
 // Throws ListFileError; the words of the lines read before the failure are in `words`. A file
 // larger than `limit` bytes is not read (none of its words are added); one that turns out
 // larger while it is read (its size was not known) fails at the limit. A file of more than

@@ -3,6 +3,7 @@
 
 #include "lists/listfile.h"
 #include "lists/listfolder.h"
+#include "lists/listtextdecoder.h"
 #include "lists/listtextreader.h"
 
 #include <fcntl.h>
@@ -69,7 +70,6 @@ void PrintTo(const LineCase& c, std::ostream* os) {
 }
 
 const std::string kCtrlZ = "\x1a";
-const std::string kBom = "\xEF\xBB\xBF";  // UTF-8 byte-order mark
 
 const LineCase kLineCases[] = {
     {"LfLineEnds", "cane\ngatto\nape\n", {"cane", "gatto", "ape"}},
@@ -96,7 +96,6 @@ const LineCase kLineCases[] = {
     {"EmptyFileGivesOneEmptyWord", "", {""}},
     {"LoneLineEndGivesOneEmptyWord", "\n", {""}},
     {"SpacesTabsAndCapitalsKept", " casa \nCASA\n\tCasa\t\n", {" casa ", "CASA", "\tCasa\t"}},
-    {"Utf8BomKeptAsThreeBytes", kBom + "casa\nmare", {kBom + "casa", "mare"}},
     {"HighBytesKept",
      "\xE0ncora\n\x81\x8D\x8F\x90\x9D\xFF\n",
      {"\xE0ncora", "\x81\x8D\x8F\x90\x9D\xFF"}},
@@ -161,6 +160,129 @@ TEST_P(LineRulesTest, CountedWithoutReadingWhateverPiecesTheBytesArriveIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ListFile, LineRulesTest, testing::ValuesIn(kLineCases),
+                         [](const testing::TestParamInfo<LineCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// ---------------------------------------------------------------------------------------------
+// Encodings: whatever an editor saved, the words come out in code page 1252
+
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
+const std::string kUtf16LeMark = "\xFF\xFE";
+const std::string kUtf16BeMark = "\xFE\xFF";
+
+// `text` as UTF-16 bytes, little-endian or big-endian.
+std::string utf16(std::u16string_view text, bool littleEndian) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    const char low = static_cast<char>(unit & 0xFF);
+    const char high = static_cast<char>(unit >> 8);
+    bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
+
+const LineCase kEncodingCases[] = {
+    // Read as code page 1252, as always.
+    {"Ascii", "cane\ngatto\r\nape", {"cane", "gatto", "ape"}},
+    {"Cp1252Accents",
+     "perch\xE9\ncitt\xE0\n\x80 \x93virgolette\x94",
+     {"perch\xE9", "citt\xE0", "\x80 \x93virgolette\x94"}},
+    {"InvalidUtf8", "citt\xC3\xA0\n\xC3(\n", {"citt\xC3\xA0", "\xC3("}},
+    {"OverlongUtf8", "citt\xC3\xA0\n\xC0\xAF", {"citt\xC3\xA0", "\xC0\xAF"}},
+    {"Utf8CutAtTheEnd", "citt\xC3\xA0\n\xC3", {"citt\xC3\xA0", "\xC3"}},
+    {"Utf8MarkThenInvalid", kUtf8Mark + "\xE9t\xE9\n", {kUtf8Mark + "\xE9t\xE9"}},
+    // UTF-8: the mark dropped, converted.
+    {"Utf8WithoutMark", "perch\xC3\xA9\ncitt\xC3\xA0\n", {"perch\xE9", "citt\xE0"}},
+    {"Utf8WithMark", kUtf8Mark + "perch\xC3\xA9\ncitt\xC3\xA0", {"perch\xE9", "citt\xE0"}},
+    {"Utf8MarkBeforeAscii", kUtf8Mark + "casa\nmare\n", {"casa", "mare"}},
+    {"Utf8MarkAlone", kUtf8Mark, {""}},
+    {"Utf8EuroQuotesAndOtherCp1252Characters",
+     "\xE2\x82\xAC \xC5\xA0\xC5\x93 \xE2\x80\x9Cs\xC3\xAC\xE2\x80\x9D \xC2\x81",
+     {"\x80 \x8A\x9C \x93s\xEC\x94 \x81"}},
+    {"Utf8DecomposedAccentsComposed",
+     "E\xCC\x80\nE\xCC\x81\ncitta\xCC\x80\nNO\xCC\x88",
+     {"\xC8", "\xC9", "citt\xE0", "N\xD6"}},
+    {"Utf8LineRules",
+     "citt\xC3\xA0\r\nma\rre\n\xC3\xA8\0cut\n\n\x1a"
+     "dopo\n"s,
+     {"citt\xE0", "mare", "\xE8", ""}},
+    {"Utf8CtrlZRightAfterTheMark", kUtf8Mark + "\x1a" + "casa\n", {""}},
+    // UTF-8 with a character that code page 1252 lacks: the whole file as bytes.
+    {"Utf8CharacterOutsideCp1252",
+     "citt\xC3\xA0\n\xE4\xB8\xAD\n",
+     {"citt\xC3\xA0", "\xE4\xB8\xAD"}},
+    {"Utf8ComposedCharacterOutsideCp1252",
+     "citt\xC3\xA0\nS\xCC\x81",
+     {"citt\xC3\xA0", "S\xCC\x81"}},
+    {"Utf8AccentNotComposedAcrossLineEnd",
+     "citt\xC3\xA0\ne\n\xCC\x81",
+     {"citt\xC3\xA0", "e", "\xCC\x81"}},
+    {"Utf8CharacterOutsideCp1252AfterCtrlZ", "citt\xC3\xA0\n\x1a\xE4\xB8\xAD", {"citt\xC3\xA0"}},
+    {"Utf8MarkInsideText", "citt\xC3\xA0" + kUtf8Mark + "\n", {"citt\xC3\xA0" + kUtf8Mark}},
+    // UTF-16 after its mark.
+    {"Utf16LittleEndian",
+     kUtf16LeMark + utf16(u"citt\u00E0\r\nperch\u00E9\n\u20AC", true),
+     {"citt\xE0", "perch\xE9", "\x80"}},
+    {"Utf16BigEndian",
+     kUtf16BeMark + utf16(u"citt\u00E0\r\nperch\u00E9\n\u20AC", false),
+     {"citt\xE0", "perch\xE9", "\x80"}},
+    {"Utf16DecomposedAccentsComposed", kUtf16LeMark + utf16(u"E\u0301\n", true), {"\xC9"}},
+    {"Utf16MarkAlone", kUtf16LeMark, {""}},
+    {"Utf16LineRules",
+     kUtf16BeMark + utf16(u"a\r\nb\rc\n\x1a"
+                          u"d",
+                          false),
+     {"a", "bc"}},
+    // UTF-16 that does not convert: the whole file as bytes.
+    {"Utf16OddByteCount", kUtf16LeMark + utf16(u"ab", true) + "c", {kUtf16LeMark + "a"}},
+    {"Utf16UnpairedSurrogate",
+     kUtf16LeMark + utf16(u"b", true) + "\x00\xD8"s + utf16(u"\nc", true),
+     {kUtf16LeMark + "b", ""}},
+    {"Utf16CharacterOutsideCp1252",
+     kUtf16BeMark + utf16(u"\u4E2D\n", false),
+     {kUtf16BeMark + "N-"}},
+};
+
+class EncodingTest : public testing::TestWithParam<LineCase> {};
+
+TEST_P(EncodingTest, ReadFromFile) {
+  const LineCase& c = GetParam();
+  test::TempDir dir;
+  Words words;
+  readListFile(dir.write("lista.txt", c.bytes), words);
+  EXPECT_WORDS(words, c.words);
+}
+
+TEST_P(EncodingTest, SameWordsWhateverPiecesTheBytesArriveIn) {
+  // Every cut into two pieces, every cut into three around the middle, and one byte at a time:
+  // characters, marks and normalisation never depend on where the data is cut.
+  const LineCase& c = GetParam();
+  const std::string_view bytes = c.bytes;
+  std::vector<std::vector<std::size_t>> cuts;
+  for (std::size_t i = 0; i <= bytes.size(); ++i) {
+    cuts.push_back({i});
+    cuts.push_back({i, (i + bytes.size()) / 2});
+  }
+  std::vector<std::size_t> every;
+  for (std::size_t i = 1; i < bytes.size(); ++i) every.push_back(i);
+  cuts.push_back(every);
+  for (const std::vector<std::size_t>& at : cuts) {
+    const ListTextPass pass = [&](const std::function<bool(std::string_view)>& sink) {
+      std::size_t from = 0;
+      for (const std::size_t to : at) {
+        if (!sink(bytes.substr(from, std::max(to, from) - from))) return;
+        from = std::max(to, from);
+      }
+      sink(bytes.substr(from));
+    };
+    Words words;
+    ASSERT_TRUE(readListText(pass, words, kMaxListLines));
+    EXPECT_WORDS(words, c.words) << "\ncut at " << at.front() << " (" << at.size() << " cuts)";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ListFile, EncodingTest, testing::ValuesIn(kEncodingCases),
                          [](const testing::TestParamInfo<LineCase>& info) {
                            return std::string(info.param.name);
                          });
@@ -389,7 +511,7 @@ TEST(ListFileSizeLimit, LargerFilesAreNotRead) {
   }
 }
 
-// A list file of more lines than a list may have is not read, and none of
+// A list file of more lines than a list may have is not read, whatever its encoding, and none of
 // its words are kept; blank lines count, the lines after a Ctrl-Z that ends the text do not.
 TEST(ListFileLineLimit, LongerFilesAreNotRead) {
   const std::string lineEnds(kMaxListLines, '\n');
@@ -404,6 +526,11 @@ TEST(ListFileLineLimit, LongerFilesAreNotRead) {
       {"LastLineWithoutLineEndOneOver", lineEnds + "ultima", 0},
       {"LinesAfterCtrlZDoNotCount", "casa\n\x1a" + lineEnds + lineEnds, 1},
       {"CtrlZAsFirstByteEndsTheText", "\x1a" + lineEnds + lineEnds, 1},
+      {"Utf8AtTheLimit", "citt\xC3\xA0" + lineEnds, kMaxListLines},
+      {"Utf8OneOver", "citt\xC3\xA0\n" + lineEnds, 0},
+      {"Utf16AtTheLimit", kUtf16LeMark + utf16(std::u16string(kMaxListLines, u'\n'), true),
+       kMaxListLines},
+      {"Utf16OneOver", kUtf16BeMark + utf16(std::u16string(kMaxListLines + 1, u'\n'), false), 0},
   };
   test::TempDir dir;
   for (const auto& c : cases) {

@@ -60,6 +60,9 @@ TEST(ListFileOutOfMemory, EachFailedAllocationGivesTheSentenceAndLeavesTheListAs
     Words words;  // loaded into a list of "mare" and "casa"
   } cases[] = {
       {"Cp1252", "zebra\r\ncitt\xE0\r\nape\r\n", {"ape", "casa", "citt\xE0", "mare", "zebra"}},
+      {"Utf8",
+       "zebra\nE\xCC\x81poca lontana e lunga\nape\n",
+       {"ape", "casa", "\xC9poca lontana e lunga", "mare", "zebra"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
