@@ -187,7 +187,7 @@ void ListTextSurvey::checkUtf8(std::string_view bytes, bool flush) {
 // ---------------------------------------------------------------------------------------------
 // ListTextDecoder
 
-ListTextDecoder::ListTextDecoder(ListEncoding encoding, ListTextReader& reader)
+ListTextDecoder::ListTextDecoder(ListEncoding encoding, ListTextReader* reader)
     : m_reader(reader),
       m_converter(openConverter(encoding == ListEncoding::Utf8      ? "UTF-8"
                                 : encoding == ListEncoding::Utf16Le ? "UTF-16LE"
@@ -206,7 +206,7 @@ bool ListTextDecoder::feed(std::string_view bytes) {
 
 bool ListTextDecoder::finish() {
   m_failed = m_failed || !decode({}, true) || !convertReady(true);
-  if (!m_failed) m_reader.finish();
+  if (!m_failed && m_reader) m_reader->finish();
   return !m_failed;
 }
 
@@ -288,7 +288,7 @@ bool ListTextDecoder::encode(const char16_t* text, std::size_t length) {
     m_out[out++] = byte;
   }
   m_out.resize(out);
-  m_reader.feed(m_out);
+  if (m_reader) m_reader->feed(m_out);
   return true;
 }
 
@@ -309,25 +309,33 @@ bool readListText(const ListTextPass& pass, Words& words, std::size_t maxWords) 
     words.erase(words.begin() + static_cast<std::ptrdiff_t>(before), words.end());
   };
 
+  // Converts the text for `reader`, or only to see whether it converts when there is none.
+  const auto convert = [&](ListEncoding encoding, ListTextReader* reader) {
+    ListTextDecoder decoder(encoding, reader);
+    bool converts = true;
+    pass([&](std::string_view bytes) {
+      converts = decoder.feed(bytes);
+      return converts && !tooMany();
+    });
+    return converts && !tooMany() && decoder.finish();
+  };
+
   const ListEncoding encoding = survey.encoding();
   if (encoding != ListEncoding::Cp1252) {
-    if (survey.words(encoding) > maxWords) return false;
-    words.reserve(before + survey.words(encoding));
-    ListTextReader reader(words);
-    ListTextDecoder decoder(encoding, reader);
-    bool converted = true;
-    pass([&](std::string_view bytes) {
-      converted = decoder.feed(bytes);
-      return converted && !tooMany();
-    });
-    if (converted && !tooMany()) converted = decoder.finish();
-    if (tooMany()) {
+    if (survey.words(encoding) > maxWords) {
+      // Too many words, unless the text does not convert: its words are then those of its bytes.
+      if (convert(encoding, nullptr)) return false;
+    } else {
+      words.reserve(before + survey.words(encoding));
+      ListTextReader reader(words);
+      const bool converted = convert(encoding, &reader);
+      if (tooMany()) {
+        dropWords();
+        return false;
+      }
+      if (converted) return true;
       dropWords();
-      return false;
     }
-    if (converted) return true;
-    // Not convertible after all: the words are those of the bytes.
-    dropWords();
   }
 
   if (survey.words(ListEncoding::Cp1252) > maxWords) return false;

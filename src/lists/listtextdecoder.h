@@ -73,8 +73,9 @@ class ListTextSurvey {
 // acute accent becomes "É", 0xC9).
 class ListTextDecoder {
  public:
-  // `encoding` is not Cp1252.
-  ListTextDecoder(ListEncoding encoding, ListTextReader& reader);
+  // `encoding` is not Cp1252. Without a reader, the text is only converted to see whether it
+  // converts.
+  ListTextDecoder(ListEncoding encoding, ListTextReader* reader);
   ~ListTextDecoder();
   ListTextDecoder(const ListTextDecoder&) = delete;
   ListTextDecoder& operator=(const ListTextDecoder&) = delete;
@@ -91,7 +92,7 @@ class ListTextDecoder {
   bool convertReady(bool atEnd);
   bool encode(const char16_t* text, std::size_t length);
 
-  ListTextReader& m_reader;
+  ListTextReader* m_reader;
   std::unique_ptr<UConverter, void (*)(UConverter*)> m_converter;
   const UNormalizer2* m_nfc = nullptr;
   std::vector<char16_t> m_text;    // decoded, not yet normalised
@@ -109,8 +110,8 @@ using ListTextPass = std::function<void(const std::function<bool(std::string_vie
 // in two passes over the text: one to survey it, one to read it. A UTF-8 or UTF-16 text that
 // turns out not to convert is read a third time, as code page 1252 bytes: its words are those
 // of the bytes, none lost or changed. Returns false, with no word added, when the text holds
-// more than `maxWords` words. Exceptions of `pass` go through; the words read before are then
-// in `words`.
+// more than `maxWords` words (it may then take a third pass to find whether it converts).
+// Exceptions of `pass` go through; the words read before are then in `words`.
 bool readListText(const ListTextPass& pass, Words& words, std::size_t maxWords);
 
 }  // namespace tessivo

@@ -531,6 +531,11 @@ TEST(ListFileLineLimit, LongerFilesAreNotRead) {
       {"Utf16AtTheLimit", kUtf16LeMark + utf16(std::u16string(kMaxListLines, u'\n'), true),
        kMaxListLines},
       {"Utf16OneOver", kUtf16BeMark + utf16(std::u16string(kMaxListLines + 1, u'\n'), false), 0},
+      // U+1A00 is not in code page 1252: the file is read as bytes, where 1A after 0A ends it.
+      {"Utf16NotConvertingCountsAsBytes",
+       kUtf16BeMark + utf16(u"\n\u1A00", false) +
+           utf16(std::u16string(kMaxListLines + 1, u'\n'), false),
+       1},
   };
   test::TempDir dir;
   for (const auto& c : cases) {
