@@ -312,7 +312,7 @@ void DialogsTest::chooserFlow_data() {
   QTest::addColumn<QString>("label");
   QTest::addColumn<bool>("newGame");
   QTest::addColumn<bool>("fieldsEmptied");  // result and score
-  QTest::addColumn<int>("errors");          // "File not found" reports
+  QTest::addColumn<int>("errors");          // reports that the removed list is gone
 
   const QStringList names = {fixtureList(1).name, fixtureList(2).name, fixtureList(3).name};
   const QStringList firstCaptions = {QStringLiteral("Lista 1"), QStringLiteral("Lista 2"),
@@ -405,7 +405,14 @@ void DialogsTest::chooserFlow() {
   for (const int n : shownAtOpen) expectedAtOpen << fixtureList(n).sorted;
   QCOMPARE(shownAtOpenSeen, expectedAtOpen);
   QCOMPARE(captionsSeen, captions);
-  QCOMPARE(m_desktop->errors, QStringList(errors, QStringLiteral("File not found")));
+  QStringList gone;
+  if (removedList != 0) {
+    const ListFixture& removed = fixtureList(removedList);
+    const std::string path = tessivo::listFolderIn(m_dir->path().string()) + removed.file;
+    gone = QStringList(errors, QStringLiteral("La lista \"%1\" (file \"%2\") non esiste più")
+                                   .arg(removed.name, QString::fromStdString(path)));
+  }
+  QCOMPARE(m_desktop->errors, gone);
 
   QCOMPARE(activeWords(), fixtureList(active).sorted);
   QCOMPARE(childOf<QLabel>(m_game.get(), "listLabel")->text(), label);
