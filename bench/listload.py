@@ -12,10 +12,13 @@ What it does:
      UTF-8 copy of the same words with LF line ends.
   2. Makes sure the it_IT.UTF-8 locale exists (generates it with localedef when run as root).
   3. Runs, interleaved, `bench_listload FILE` (loadListFile into a sorted word list, the game's
-     code) and `sort -f --parallel=1` on the UTF-8 copy (output to /dev/null), both under
-     LC_ALL=it_IT.UTF-8, after one unmeasured warm-up run of each. Each process is timed from
-     start to exit; its peak resident memory and CPU time come from /usr/bin/time.
-  4. Prints the medians and the two ratios (targets: time <= 0.5, peak memory <= 1.5).
+     code) on the code page 1252 file and on the UTF-8 copy (which the game converts to code
+     page 1252 as it reads it), and `sort -f --parallel=1` on the UTF-8 copy (output to
+     /dev/null), all under LC_ALL=it_IT.UTF-8, after one unmeasured warm-up run of each. Each
+     process is timed from start to exit; its peak resident memory and CPU time come from
+     /usr/bin/time.
+  4. Prints the medians and, for each of the game's rows, the ratios to sort -f (targets: time
+     <= 0.3, peak memory <= 1.5), and checks that both files give the same list.
 It prints figures only; it never passes or fails on them.
 """
 
@@ -131,40 +134,59 @@ def main():
 
         # Warm-up: both files in the page cache, both programs' libraries loaded once.
         run(ours + [cp1252], env, subprocess.PIPE, folder)
+        run(ours + [utf8], env, subprocess.PIPE, folder)
         with open(os.devnull, "wb") as null:
             run(sort_argv, env, null, folder)
 
-        ours_runs, sort_runs, our_load = [], [], []
+        files = {"1252": cp1252, "UTF-8": utf8}
+        ours_runs = {name: [] for name in files}
+        our_load = {name: [] for name in files}
+        words = {}
+        sort_runs = []
         for _ in range(args.runs):
-            wall, rss, cpu, out = run(ours + [cp1252], env, subprocess.PIPE, folder)
-            ours_runs.append((wall, rss, cpu))
-            our_load.append(float(fields(out)["load_seconds"]))
-            words = fields(out)["words"]
+            for name, path in files.items():
+                wall, rss, cpu, out = run(ours + [path], env, subprocess.PIPE, folder)
+                ours_runs[name].append((wall, rss, cpu))
+                our_load[name].append(float(fields(out)["load_seconds"]))
+                words[name] = fields(out)["words"]
             with open(os.devnull, "wb") as null:
                 sort_runs.append(run(sort_argv, env, null, folder)[:3])
 
         idle = run(ours + ["--idle"], env, subprocess.PIPE, folder)[3]
-        check = run(ours + [cp1252, "--verify"], env, subprocess.PIPE, folder)[3]
+        checks = {name: run(ours + [path, "--verify"], env, subprocess.PIPE, folder)[3]
+                  for name, path in files.items()}
 
     med = statistics.median
     # Other work on the machine slows both programs, ours (two threads) the more.
     print(f"machine: {os.cpu_count()} cores, load average {os.getloadavg()[0]:.2f} at the end")
-    our_wall, our_rss, our_cpu = zip(*ours_runs)
     sort_wall, sort_rss, sort_cpu = zip(*sort_runs)
     print(f"runs: {args.runs} of each, interleaved; medians (min..max); CPU = user + system")
-    print(f"  ours  (loadListFile):  {med(our_wall):6.3f} s ({min(our_wall):.3f}..{max(our_wall):.3f})"
-          f"  CPU {med(our_cpu):5.2f} s  peak {med(our_rss) / 1024:6.1f} MiB"
-          f"  [load alone {med(our_load):.3f} s; {words} words]")
-    print(f"  sort -f --parallel=1:  {med(sort_wall):6.3f} s ({min(sort_wall):.3f}..{max(sort_wall):.3f})"
+    for name in files:
+        our_wall, our_rss, our_cpu = zip(*ours_runs[name])
+        print(f"  ours  (loadListFile, {name:5}): {med(our_wall):6.3f} s"
+              f" ({min(our_wall):.3f}..{max(our_wall):.3f})"
+              f"  CPU {med(our_cpu):5.2f} s  peak {med(our_rss) / 1024:6.1f} MiB"
+              f"  [load alone {med(our_load[name]):.3f} s; {words[name]} words]")
+    print(f"  sort -f --parallel=1:          {med(sort_wall):6.3f} s"
+          f" ({min(sort_wall):.3f}..{max(sort_wall):.3f})"
           f"  CPU {med(sort_cpu):5.2f} s  peak {med(sort_rss) / 1024:6.1f} MiB")
     print(f"  bench program without a load: peak {int(fields(idle)['maxrss_kb']) / 1024:.1f} MiB")
-    print(f"  time ratio   ours/sort: {med(our_wall) / med(sort_wall):.2f}  (target <= 0.5;"
-          f" load alone / sort: {med(our_load) / med(sort_wall):.2f})")
-    print(f"  memory ratio ours/sort: {med(our_rss) / med(sort_rss):.2f}  (target <= 1.5)")
-    # The check run (not timed): neighbours out of collator order (disorder, 0 when right) and
-    # whether the list holds exactly the words given (exact).
-    for line in check.splitlines()[1:]:
-        print(f"  check: {line}")
+    for name in files:
+        our_wall, our_rss, _ = zip(*ours_runs[name])
+        print(f"  {name:5} time ratio   ours/sort: {med(our_wall) / med(sort_wall):.2f}"
+              f"  (target <= 0.3; load alone / sort: {med(our_load[name]) / med(sort_wall):.2f})")
+        print(f"  {name:5} memory ratio ours/sort: {med(our_rss) / med(sort_rss):.2f}"
+              f"  (target <= 1.5)")
+    # The check runs (not timed): neighbours out of collator order (disorder, 0 when right),
+    # whether the list holds exactly the words read (exact), and whether the UTF-8 copy gives
+    # the very list of the code page 1252 file.
+    for name in files:
+        for line in checks[name].splitlines()[1:]:
+            print(f"  check {name}: {line}")
+    same = fields(checks["1252"].splitlines()[1])["list_hash"] == \
+        fields(checks["UTF-8"].splitlines()[1])["list_hash"]
+    print(f"  check: the UTF-8 copy gives the same list as the code page 1252 file:"
+          f" {'yes' if same else 'NO'}")
 
 
 if __name__ == "__main__":

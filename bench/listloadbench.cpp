@@ -7,8 +7,9 @@
 //
 // Usage: bench_listload FILE [--verify]
 //   --verify  after the timed load, checks the result (slow; not timed): the list holds the
-//             file's words and is in collator order; and the same for lists of words made of
-//             any bytes, added to an empty and to a filled list.
+//             file's words and is in collator order, and prints a hash of the list (the same for
+//             the same words in the same order, whatever the file's encoding); and the same
+//             checks for lists of words made of any bytes, added to an empty and to a filled list.
 // Usage: bench_listload --idle
 //   prints the peak resident memory of the program without loading anything.
 
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -40,6 +42,17 @@ std::size_t countDisorder(const tessivo::SortedWordList& list) {
     if (tessivo::WordCollator::user().compare(words[i - 1], words[i]) > 0) ++bad;
   }
   return bad;
+}
+
+// A hash of the list's words in their order (FNV-1a over each word and its length).
+std::uint64_t listHash(const tessivo::SortedWordList& list) {
+  std::uint64_t hash = 0xcbf29ce484222325;
+  const auto add = [&](unsigned char byte) { hash = (hash ^ byte) * 0x100000001b3; };
+  for (const tessivo::Word& word : list.items()) {
+    for (const char c : word) add(static_cast<unsigned char>(c));
+    for (std::size_t size = word.size(), i = 0; i < sizeof size; ++i) add((size >> (8 * i)) & 0xFF);
+  }
+  return hash;
 }
 
 // Whether the list holds exactly `words`, in any order.
@@ -105,9 +118,10 @@ int main(int argc, char** argv) {
     if (argc == 3) {
       tessivo::Words read;
       tessivo::readListFile(path, read);
-      std::printf("locale=%s disorder=%zu exact=%s\n",
+      std::printf("locale=%s disorder=%zu exact=%s list_hash=%016llx\n",
                   tessivo::WordCollator::userLocaleName().c_str(), countDisorder(list),
-                  holdsExactly(list, std::move(read)) ? "yes" : "NO");
+                  holdsExactly(list, std::move(read)) ? "yes" : "NO",
+                  static_cast<unsigned long long>(listHash(list)));
       verifyAnyBytes();
     }
   } catch (const std::exception& e) {

@@ -1,7 +1,7 @@
 #include "lists/collationsort.h"
 
-#include <sys/mman.h>
 #include <unicode/ucol.h>
+#include <unicode/uiter.h>
 
 #include <algorithm>
 #include <array>
@@ -20,7 +20,7 @@ namespace tessivo {
 
 namespace {
 
-// The room a key maker first keeps for a decoded word; it grows to the longest word.
+// The room first kept for a decoded word or a whole key; it grows to the longest one.
 constexpr std::size_t kShortWord = 256;
 
 // Below this many words per thread a second thread is not worth starting.
@@ -39,112 +39,188 @@ const std::array<UChar, 256>& unicodeOfByte() {
   return table;
 }
 
+// The sort-key bytes an entry carries. Most words differ within their first 12 key bytes, so
+// that most comparisons are two integer compares. A whole key would cost as many bytes again as
+// the word (about 70 for a word of 66 letters), and the words alone are already most of what a
+// list of a million long words takes.
+constexpr std::size_t kKeyBytes = 12;
+
+// Runs of entries with equal key bytes up to this long are put in order by comparing their
+// words with the collator; longer ones by more of their keys.
+constexpr std::size_t kShortRun = 16;
+
 // One word in the sort.
 struct SortEntry {
-  // The first 8 bytes of the word's sort key, big-endian, zero after the key's end: integer
-  // order is key order as far as these bytes go. (After the sort, the word's index.)
+  // 8 bytes of the word's sort key, big-endian, zero after the key's end: integer order is
+  // key order as far as these bytes go. First the key's first 8 bytes; among words whose keys
+  // begin alike, the 8 bytes after their common beginning.
   std::uint64_t head;
-  // The word's record in a KeyArena: its index in the list (4 bytes, native order), then the
-  // key bytes after the first 8 with the terminating NUL, when the key is longer than 8 bytes.
-  const unsigned char* record;
+  // The next 4 key bytes, the same way. A key holds no zero byte but its end, so a zero last
+  // byte here means that the rest of the key is in `head` and `more`.
+  std::uint32_t more;
+  // The word's place in the list.
+  std::uint32_t index;
 };
 static_assert(sizeof(SortEntry) == 16);
 
-constexpr std::size_t kIndexBytes = sizeof(std::uint32_t);
-constexpr std::size_t kHeadBytes = sizeof(std::uint64_t);
-
-// Key order, the order of strcmp on the whole keys.
-bool keyLess(const SortEntry& a, const SortEntry& b) {
+// Key order as far as the entries' key bytes go, then list order.
+bool entryLess(const SortEntry& a, const SortEntry& b) {
   if (a.head != b.head) return a.head < b.head;
-  // A key holds no zero byte but its end, so a zero last head byte means that both keys end
-  // within the same head: they are equal. Otherwise both go on after the head.
-  if ((a.head & 0xFF) == 0) return false;
-  return std::strcmp(reinterpret_cast<const char*>(a.record + kIndexBytes),
-                     reinterpret_cast<const char*>(b.record + kIndexBytes)) < 0;
+  if (a.more != b.more) return a.more < b.more;
+  return a.index < b.index;
 }
 
-// Word records (see SortEntry::record) back to back in blocks of a megabyte: one allocation per
-// block instead of one per word, and no copying as the records pile up. The blocks are mapped
-// straight from the system, so that the memory goes back to it as soon as the arena goes
-// (memory freed to the heap would stay resident and add to the next allocations).
-class KeyArena {
- public:
-  KeyArena() = default;
-  ~KeyArena() {
-    for (const Block& block : m_blocks) ::munmap(block.start, block.size);
-  }
-  KeyArena(const KeyArena&) = delete;
-  KeyArena& operator=(const KeyArena&) = delete;
+bool sameKeyBytes(const SortEntry& a, const SortEntry& b) {
+  return a.head == b.head && a.more == b.more;
+}
 
-  // Makes the sort key of `text`, the word at `index`, and returns its entry. The record stays
-  // where it is as long as the arena lives.
-  SortEntry add(const UCollator* collator, const UChar* text, int32_t length, std::uint32_t index) {
-    int32_t needed = ucol_getSortKey(collator, text, length, keyPlace(), keyRoom());
-    if (needed <= 0) throw std::bad_alloc();  // ICU could not make the key
-    if (needed > keyRoom()) {
-      // The key did not fit: go on in a new block (the old block's tail stays unused).
-      newBlock(kIndexBytes + static_cast<std::size_t>(needed));
-      needed = ucol_getSortKey(collator, text, length, keyPlace(), keyRoom());
+// The entry's key bytes hold the rest of the key: the words of a run of such entries are equal.
+bool keyEnds(const SortEntry& e) {
+  return (e.more & 0xFF) == 0;
+}
+
+// Sets the key bytes of `e` from `bytes` (zero after `length`).
+void setKeyBytes(SortEntry& e, const std::uint8_t* bytes, std::size_t length) {
+  e.head = 0;
+  e.more = 0;
+  for (std::size_t i = 0; i < 8; ++i) e.head = (e.head << 8) | (i < length ? bytes[i] : 0);
+  for (std::size_t i = 8; i < kKeyBytes; ++i) e.more = (e.more << 8) | (i < length ? bytes[i] : 0);
+}
+
+// A thread's means to make the entries and to order the words whose first key bytes are alike:
+// its collator and its buffers.
+class EntryMaker {
+ public:
+  EntryMaker(const UCollator* collator, const Words& words)
+      : m_collator(collator), m_words(words) {}
+
+  // The entry of the word at `index`, with its first key bytes. Throws std::bad_alloc when
+  // ICU cannot make the key.
+  SortEntry entryOf(std::uint32_t index) {
+    toUnicode(m_words[index], m_textA);
+    UCharIterator text;
+    uiter_setString(&text, m_textA.data(), static_cast<int32_t>(m_textA.size()));
+    std::uint32_t state[2] = {0, 0};
+    std::array<std::uint8_t, kKeyBytes> key{};
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        ucol_nextSortKeyPart(m_collator, &text, state, key.data(), kKeyBytes, &status);
+    if (U_FAILURE(status)) throw std::bad_alloc();
+    SortEntry e{0, 0, index};
+    setKeyBytes(e, key.data(), static_cast<std::size_t>(length));
+    return e;
+  }
+
+  // Puts every run of entries in [first, last) with equal key bytes in collation order (and
+  // list order between equal words). The entries are sorted by entryLess.
+  void orderRuns(SortEntry* first, SortEntry* last) {
+    while (first != last) {
+      SortEntry* end = first + 1;
+      while (end != last && sameKeyBytes(*first, *end)) ++end;
+      if (end - first > 1 && !keyEnds(*first)) orderRun(first, end);
+      first = end;
     }
-    unsigned char* const record = m_free;
-    unsigned char* const key = record + kIndexBytes;
-    const auto length8 = std::min<std::size_t>(static_cast<std::size_t>(needed), kHeadBytes);
-    std::uint64_t head = 0;
-    for (std::size_t i = 0; i < kHeadBytes; ++i) head = (head << 8) | (i < length8 ? key[i] : 0);
-    std::memcpy(record, &index, kIndexBytes);
-    // Keep only the key bytes that the head does not hold, right after the index.
-    const std::size_t rest = static_cast<std::size_t>(needed) - length8;
-    std::memmove(key, key + kHeadBytes, rest);
-    m_free = key + rest;
-    return {head, record};
   }
 
  private:
-  struct Block {
-    void* start;
-    std::size_t size;
-  };
-  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
-
-  void newBlock(std::size_t atLeast) {
-    m_blocks.reserve(m_blocks.size() + 1);  // so that the push_back below cannot fail
-    const std::size_t size = std::max(kBlockSize, atLeast);
-    void* const start =
-        ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (start == MAP_FAILED) throw std::bad_alloc();
-    m_blocks.push_back({start, size});
-    m_free = static_cast<unsigned char*>(start);
-    m_end = m_free + size;
+  // Orders a run of entries whose keys begin alike and go on past the entries' key bytes.
+  void orderRun(SortEntry* first, SortEntry* last) {
+    const Word& firstWord = m_words[first->index];
+    if (std::all_of(first + 1, last,
+                    [&](const SortEntry& e) { return m_words[e.index] == firstWord; })) {
+      return;  // one word written many times: already in list order
+    }
+    if (static_cast<std::size_t>(last - first) <= kShortRun) {
+      std::sort(first, last, [this](const SortEntry& a, const SortEntry& b) {
+        const int order = compare(a.index, b.index);
+        return order != 0 ? order < 0 : a.index < b.index;
+      });
+      return;
+    }
+    // The run's words get the key bytes that follow the beginning all their whole keys share,
+    // and are sorted by them (and so on for the runs among them that are alike in those too).
+    // How far the keys begin alike is first guessed from a few words, which is right when they
+    // all share a long beginning; when a word proves it wrong, it is found from every word. Each
+    // round either splits the run, or leaves keys that all end within their bytes (equal words).
+    makeKey(first->index, m_firstKey);
+    std::size_t common = m_firstKey.size();
+    for (SortEntry* e = first + 1; e != first + kShortRun; ++e) {
+      makeKey(e->index, m_key);
+      common = alike(m_firstKey, m_key, common);
+    }
+    if (!setKeyBytesAfter(common, first, last)) {
+      for (SortEntry* e = first + 1; e != last; ++e) {
+        makeKey(e->index, m_key);
+        common = alike(m_firstKey, m_key, common);
+      }
+      setKeyBytesAfter(common, first, last);
+    }
+    std::sort(first, last, entryLess);
+    orderRuns(first, last);
   }
-  unsigned char* keyPlace() const { return m_free ? m_free + kIndexBytes : nullptr; }
-  int32_t keyRoom() const {
-    const std::size_t free = m_free ? static_cast<std::size_t>(m_end - m_free) : 0;
-    return static_cast<int32_t>(
-        std::min<std::size_t>(free > kIndexBytes ? free - kIndexBytes : 0, INT32_MAX));
+
+  // Gives each entry of [first, last) the bytes of its word's key after the first `common`,
+  // which must be those of the first word's key. Returns false, with the entries half done,
+  // when a key does not begin so.
+  bool setKeyBytesAfter(std::size_t common, SortEntry* first, SortEntry* last) {
+    for (SortEntry* e = first; e != last; ++e) {
+      makeKey(e->index, m_key);
+      if (alike(m_firstKey, m_key, common) < common) return false;
+      setKeyBytes(*e, m_key.data() + common, m_key.size() - common);
+    }
+    return true;
   }
 
-  std::vector<Block> m_blocks;
-  unsigned char* m_free = nullptr;
-  unsigned char* m_end = nullptr;
-};
+  // How many of the first `upTo` bytes of `a` and `b` are alike.
+  static std::size_t alike(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+                           std::size_t upTo) {
+    const std::size_t length = std::min({upTo, a.size(), b.size()});
+    return static_cast<std::size_t>(
+        std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(length), b.begin()).first -
+        a.begin());
+  }
 
-// Makes the entries of words[begin, end) (entries[i] for words[i]) with their records in
-// `arena`.
-void makeEntries(const UCollator* collator, const Words& words, std::size_t begin, std::size_t end,
-                 KeyArena& arena, SortEntry* entries) {
-  const std::array<UChar, 256>& unicode = unicodeOfByte();
-  std::vector<UChar> text(kShortWord);
-  for (std::size_t i = begin; i < end; ++i) {
-    const Word& word = words[i];
+  // Compares the words at `a` and `b` as the collator does.
+  int compare(std::uint32_t a, std::uint32_t b) {
+    if (m_words[a] == m_words[b]) return 0;
+    toUnicode(m_words[a], m_textA);
+    toUnicode(m_words[b], m_textB);
+    return ucol_strcoll(m_collator, m_textA.data(), static_cast<int32_t>(m_textA.size()),
+                        m_textB.data(), static_cast<int32_t>(m_textB.size()));
+  }
+
+  // The whole sort key of the word at `index`, without its terminating zero.
+  void makeKey(std::uint32_t index, std::vector<std::uint8_t>& key) {
+    toUnicode(m_words[index], m_textA);
+    const auto length = static_cast<int32_t>(m_textA.size());
+    key.resize(std::max(key.capacity(), kShortWord));
+    int32_t needed =
+        ucol_getSortKey(m_collator, m_textA.data(), length, key.data(),
+                        static_cast<int32_t>(std::min<std::size_t>(key.size(), INT32_MAX)));
+    if (needed <= 0) throw std::bad_alloc();  // ICU could not make the key
+    if (static_cast<std::size_t>(needed) > key.size()) {
+      key.resize(static_cast<std::size_t>(needed));
+      needed = ucol_getSortKey(m_collator, m_textA.data(), length, key.data(), needed);
+    }
+    key.resize(static_cast<std::size_t>(needed) - 1);
+  }
+
+  void toUnicode(const Word& word, std::vector<UChar>& text) {
     if (word.size() > static_cast<std::size_t>(INT32_MAX)) throw std::bad_alloc();
-    if (word.size() > text.size()) text.resize(word.size());
+    const std::array<UChar, 256>& unicode = unicodeOfByte();
+    text.resize(word.size());
     for (std::size_t c = 0; c < word.size(); ++c) {
       text[c] = unicode[static_cast<unsigned char>(word[c])];
     }
-    entries[i] = arena.add(collator, text.data(), static_cast<int32_t>(word.size()),
-                           static_cast<std::uint32_t>(i));
   }
-}
+
+  const UCollator* m_collator;
+  const Words& m_words;
+  std::vector<UChar> m_textA = std::vector<UChar>(kShortWord);
+  std::vector<UChar> m_textB = std::vector<UChar>(kShortWord);
+  std::vector<std::uint8_t> m_firstKey;
+  std::vector<std::uint8_t> m_key;
+};
 
 // A clone of a collator, for a thread of its own.
 class CollatorClone {
@@ -228,48 +304,59 @@ std::vector<std::uint32_t> sortedOrder(const UCollator* collator, const Words& w
   }
 
   std::vector<SortEntry> entries(count);
-  std::vector<KeyArena> arenas(threads);  // KeyArena cannot move: the vector never grows
   // The calling thread uses the collator itself; every other thread a clone of it.
   std::vector<std::unique_ptr<CollatorClone>> clones;
   for (unsigned t = 1; t < threads; ++t) {
     clones.push_back(std::make_unique<CollatorClone>(collator));
   }
+  std::vector<EntryMaker> makers;
+  makers.reserve(threads);
+  for (unsigned t = 0; t < threads; ++t) {
+    makers.emplace_back(t == 0 ? collator : clones[t - 1]->get(), words);
+  }
   // Thread t makes the entries of the words [part[t], part[t + 1]).
   std::vector<std::size_t> part(threads + 1);
   for (unsigned t = 0; t <= threads; ++t) part[t] = count * t / threads;
   runInThreads(threads, [&](unsigned t) {
-    makeEntries(t == 0 ? collator : clones[t - 1]->get(), words, part[t], part[t + 1], arenas[t],
-                entries.data());
+    for (std::size_t i = part[t]; i < part[t + 1]; ++i) {
+      entries[i] = makers[t].entryOf(static_cast<std::uint32_t>(i));
+    }
   });
 
-  const auto begin = entries.begin();
+  SortEntry* const begin = entries.data();
+  SortEntry* const end = begin + count;
   if (threads == 1) {
-    std::sort(begin, entries.end(), keyLess);
+    std::sort(begin, end, entryLess);
+    makers[0].orderRuns(begin, end);
   } else {
     // Split the entries into two parts by key, all of the first before all of the second, and
-    // sort each in a thread.
-    const auto middle = begin + static_cast<std::ptrdiff_t>(count / 2);
-    std::nth_element(begin, middle, entries.end(), keyLess);
+    // sort each in a thread; a run of entries with equal key bytes that the split cuts in two
+    // is ordered whole by the first thread.
+    SortEntry* const middle = begin + count / 2;
+    std::nth_element(begin, middle, end, entryLess);
     runInThreads(2, [&](unsigned t) {
       if (t == 0) {
-        std::sort(begin, middle, keyLess);
+        std::sort(begin, middle, entryLess);
       } else {
-        std::sort(middle, entries.end(), keyLess);
+        std::sort(middle, end, entryLess);
+      }
+    });
+    SortEntry* split = middle;
+    while (split != end && sameKeyBytes(*(split - 1), *split)) ++split;
+    runInThreads(2, [&](unsigned t) {
+      if (t == 0) {
+        makers[0].orderRuns(begin, split);
+      } else {
+        makers[1].orderRuns(split, end);
       }
     });
   }
 
-  // Where each place's word is, as a compact array (the entries and keys go): following the
+  // Where each place's word is, as a compact array (the entries go): following the
   // permutation's cycles is a chain of dependent reads, and reads from a small array are
   // quicker.
-  for (SortEntry& e : entries) {
-    std::uint32_t index;
-    std::memcpy(&index, e.record, kIndexBytes);
-    e.head = index;
-  }
-  arenas.clear();
   std::vector<std::uint32_t> order(count);
-  for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(entries[i].head);
+  for (std::size_t i = 0; i < count; ++i) order[i] = entries[i].index;
   return order;
 }
 

@@ -6,15 +6,17 @@ struct UCollator;
 
 namespace tessivo {
 
-// Sorts `words` (code page 1252) in the order of `collator`; words that compare equal end up
-// side by side in no defined order.
+// Sorts `words` (code page 1252) in the order of `collator`; words that compare equal keep
+// their order.
 //
-// Made for big lists: every word gets its ICU sort key once (sort keys compare as plain bytes
-// the way the collator compares the words). The keys go back to back into large blocks, and
-// the words are sorted through 16-byte entries that carry the first 8 key bytes, so that most
-// comparisons never leave the entry array. Two threads (one per core) make the keys, each
-// with its own clone of the collator, and then sort one half of the entries each. At the end
-// the words are moved to their places within the list itself, without a second list.
+// Made for big lists: every word gets the first 12 bytes of its ICU sort key (sort keys compare
+// as plain bytes the way the collator compares the words), kept with the word's index in a
+// 16-byte entry, and the entries are sorted, so that most comparisons never leave the entry
+// array. Words whose keys begin alike for all 12 bytes are then ordered among themselves: a
+// few by the collator, more by the bytes of their whole keys after the beginning they share.
+// Two threads (one per core) make the entries, each with its own clone of the collator, and
+// then sort one half of the entries each. At the end the words are moved to their places within
+// the list itself, without a second list: beside the words, a sort takes 20 bytes per word.
 //
 // Throws std::bad_alloc when memory, a thread or a sort key cannot be had; `words` is then
 // untouched.

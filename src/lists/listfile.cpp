@@ -5,37 +5,57 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QLocale>
 #include <QString>
 #include <cerrno>
 #include <memory>
+#include <new>
 #include <utility>
 
-#include "lists/listtextreader.h"
+#include "core/systemerror.h"
+#include "lists/listfolder.h"
+#include "lists/listtextdecoder.h"
 #include "lists/sortedwordlist.h"
 
 namespace tessivo {
 
 namespace {
 
-// What the player reads for each system error.
-std::string messageFor(int err) {
+QString fromPath(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// The list's name, from the file's bare name: "animali" for ".../animali.txt".
+QString listNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return fromPath(listName(slash == std::string::npos ? path : path.substr(slash + 1)));
+}
+
+// "La lista "<name>" (file "<path>") <what>": the start that most messages share.
+QString aboutList(const std::string& path, const QString& what) {
+  return QStringLiteral("La lista \"%1\" (file \"%2\") %3")
+      .arg(listNameOf(path), fromPath(path), what);
+}
+
+// What a teacher reads for the system error `err` of the list file at `path`.
+QString messageFor(const std::string& path, int err) {
   switch (err) {
     case ENOENT:
     case ENOTDIR:
     case ELOOP:  // a symbolic link that leads nowhere
-      return "File not found";
-    case ENAMETOOLONG:
-    case EINVAL:
-      return "Invalid filename";
-    case EMFILE:
-    case ENFILE:
-      return "Too many open files";
-    case EACCES:
-    case EPERM:
+      return aboutList(path, QStringLiteral("non esiste più"));
     case EISDIR:
-      return "File access denied";
+      return QStringLiteral("La lista \"%1\" (\"%2\") è una cartella, non un file di testo")
+          .arg(listNameOf(path), fromPath(path));
+    case ENODEV:
+    case ENXIO:
+      return aboutList(path, QStringLiteral("non è un file di testo normale"));
+    case ENOMEM:
+      return QStringLiteral("Non c'è abbastanza memoria per leggere la lista \"%1\" (file \"%2\")")
+          .arg(listNameOf(path), fromPath(path));
     default:
-      return "I/O error " + std::to_string(err);
+      return aboutList(path, QStringLiteral("non si può leggere: ") +
+                                 QString::fromStdString(systemErrorText(err)));
   }
 }
 
@@ -70,18 +90,19 @@ OpenListFile openListFile(const std::string& path) {
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw ListFileError(errno);
+  if (fd < 0) throw ListFileError(path, errno);
   FileDescriptor file{fd};
   struct stat info {};
-  if (::fstat(fd, &info) != 0) throw ListFileError(errno);
-  if (S_ISDIR(info.st_mode)) throw ListFileError(EISDIR);
-  if (!S_ISREG(info.st_mode)) throw ListFileError(EACCES);
+  if (::fstat(fd, &info) != 0) throw ListFileError(path, errno);
+  if (S_ISDIR(info.st_mode)) throw ListFileError(path, EISDIR);
+  if (!S_ISREG(info.st_mode)) throw ListFileError(path, ENODEV);
   return {std::move(file), static_cast<std::size_t>(info.st_size)};
 }
 
 }  // namespace
 
-ListFileError::ListFileError(int err) : ListFileError(err, messageFor(err)) {}
+ListFileError::ListFileError(const std::string& path, int err)
+    : ListFileError(err, messageFor(path, err).toStdString()) {}
 
 ListFileError::ListFileError(int err, const std::string& message) : Error(message), m_errno(err) {}
 
@@ -89,11 +110,18 @@ ListFileError ListFileError::tooLarge(const std::string& path, std::size_t limit
   constexpr std::size_t kMiB = std::size_t{1} << 20;
   const QString size = limit % kMiB == 0 ? QStringLiteral("%1 MiB").arg(limit / kMiB)
                                          : QStringLiteral("%1 byte").arg(limit);
-  const QString message =
-      QStringLiteral(
-          "Il file \"%1\" è troppo grande: una lista di parole può occupare al massimo %2")
-          .arg(QFile::decodeName(QByteArray::fromStdString(path)), size);
-  return ListFileError(EFBIG, message.toStdString());
+  const QString what =
+      QStringLiteral("è troppo grande: una lista di parole può occupare al massimo %1").arg(size);
+  return ListFileError(EFBIG, aboutList(path, what).toStdString());
+}
+
+ListFileError ListFileError::tooManyLines(const std::string& path, std::size_t limit) {
+  // Written as Italian writes numbers, whatever the user's language: 1.000.000.
+  const QString count = QLocale(QLocale::Italian, QLocale::Italy).toString(qulonglong{limit});
+  const QString what =
+      QStringLiteral("ha più di %1 di righe: una lista di parole può averne al massimo %1")
+          .arg(count);
+  return ListFileError(E2BIG, aboutList(path, what).toStdString());
 }
 
 void checkListFile(const std::string& path) {
@@ -103,32 +131,42 @@ void checkListFile(const std::string& path) {
 void readListFile(const std::string& path, Words& words, std::size_t limit) {
   const OpenListFile open = openListFile(path);
   if (open.size > limit) throw ListFileError::tooLarge(path, limit);
-  ListTextReader reader(words);
   const std::unique_ptr<char[]> block(new char[kBlockSize]);
-  std::size_t total = 0;
-  while (!reader.ended()) {
-    const ssize_t got = ::read(open.file.get(), block.get(), kBlockSize);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw ListFileError(errno);
+  // One pass over the whole file, from its start, in blocks.
+  const ListTextPass pass = [&](const std::function<bool(std::string_view)>& sink) {
+    if (::lseek(open.file.get(), 0, SEEK_SET) < 0) throw ListFileError(path, errno);
+    std::size_t total = 0;
+    for (;;) {
+      const ssize_t got = ::read(open.file.get(), block.get(), kBlockSize);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        throw ListFileError(path, errno);
+      }
+      if (got == 0) return;
+      total += static_cast<std::size_t>(got);
+      if (total > limit) throw ListFileError::tooLarge(path, limit);
+      if (!sink(std::string_view(block.get(), static_cast<std::size_t>(got)))) return;
     }
-    if (got == 0) break;
-    total += static_cast<std::size_t>(got);
-    if (total > limit) throw ListFileError::tooLarge(path, limit);
-    reader.feed(std::string_view(block.get(), static_cast<std::size_t>(got)));
+  };
+  if (!readListText(pass, words, kMaxListLines)) {
+    throw ListFileError::tooManyLines(path, kMaxListLines);
   }
-  reader.finish();
 }
 
 void loadListFile(const std::string& path, SortedWordList& list) {
-  Words words;
   try {
-    readListFile(path, words);
-  } catch (const ListFileError&) {
+    Words words;
+    try {
+      readListFile(path, words);
+    } catch (const ListFileError&) {
+      list.add(std::move(words));
+      throw;
+    }
     list.add(std::move(words));
-    throw;
+  } catch (const std::bad_alloc&) {
+    // The words read are gone, and the list is as it was.
+    throw ListFileError(path, ENOMEM);
   }
-  list.add(std::move(words));
 }
 
 }  // namespace tessivo

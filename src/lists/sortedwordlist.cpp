@@ -4,7 +4,6 @@
 #include <iterator>
 #include <new>
 
-#include "core/error.h"
 #include "lists/collationsort.h"
 
 namespace tessivo {
@@ -26,7 +25,7 @@ void SortedWordList::add(Words words) {
     // The sort moved no word: the words added are the tail, and dropping it leaves the list as
     // it was.
     m_words.erase(m_words.begin() + static_cast<std::ptrdiff_t>(before), m_words.end());
-    throw Error("Unable to insert a line");
+    throw;
   }
 }
 

@@ -15,8 +15,8 @@ class SortedWordList {
   explicit SortedWordList(const WordCollator& collator = WordCollator::user())
       : m_collator(&collator) {}
 
-  // Adds every word of `words`. Throws Error("Unable to insert a line") when the list cannot
-  // take them; the list is then as it was.
+  // Adds every word of `words`. Throws std::bad_alloc when the list cannot take them; the list
+  // is then as it was.
   // The whole list is sorted again, so add many words in one call rather than one by one.
   void add(Words words);
 

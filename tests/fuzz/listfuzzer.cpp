@@ -6,6 +6,10 @@
 // - The words go into a sorted list in two batches (the split taken from the first byte): no word
 //   may be lost or made up, and every neighbour must be in collation order.
 // - The list name of the text, and of every word, must be what a plain search for ".txt" gives.
+// - The whole reading of a list text (encoding, conversion, line limit), fed in the same pieces,
+//   must give the words of a plain reference: a text that is not converted comes out byte for
+//   byte, a converted one is Qt's NFC of Qt's decoding of it in code page 1252; and a text of
+//   more words than the limit (taken from the input's length) gives none.
 //
 // Nothing touches the disk and the collator is made once: an input costs a fraction of a
 // millisecond.
@@ -16,20 +20,32 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringDecoder>
+
+#include "core/cp1252.h"
 #include "core/words.h"
 #include "lists/listfolder.h"
+#include "lists/listtextdecoder.h"
 #include "lists/listtextreader.h"
 #include "lists/sortedwordlist.h"
 #include "lists/wordcollator.h"
 
 namespace tessivo {
 namespace {
+
+// The line limit when it is not the one under test: more than any input holds.
+constexpr std::size_t kMaxListLinesInFuzz = 1'000'000;
 
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "list fuzzer: %s\n", what);
@@ -85,9 +101,40 @@ std::string_view referenceListName(std::string_view fileName) {
   return fileName;
 }
 
-// Feeds `text` to `reader` in pieces of 0 to 16 bytes, the sizes taken from the bytes of
-// `text` read backwards (never two empty pieces in a row, so that it always gets on).
-void feedInPieces(ListTextReader& reader, std::string_view text) {
+// The text in code page 1252 when it is read converted, by the rules and with Qt instead of ICU:
+// UTF-16 after its mark, UTF-8 with its mark or with a character other than ASCII; decoded
+// without error (Qt drops a first byte-order mark), normalised to NFC, every character in code
+// page 1252. Nothing when it is read as bytes.
+std::optional<std::string> referenceConversion(std::string_view text) {
+  const auto startsWith = [&](std::string_view mark) {
+    return text.substr(0, mark.size()) == mark;
+  };
+  QStringConverter::Encoding encoding = QStringConverter::Utf8;
+  if (startsWith("\xFF\xFE") || startsWith("\xFE\xFF")) {
+    if (text.size() % 2 != 0) return std::nullopt;
+    encoding = startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+  } else if (!startsWith("\xEF\xBB\xBF") && std::all_of(text.begin(), text.end(), [](char c) {
+               return static_cast<unsigned char>(c) < 0x80;
+             })) {
+    return std::nullopt;
+  }
+  // Stateless: a character cut at the end of the text is an error, not one waiting for more.
+  QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+  const QString decoded = decoder(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+  if (decoder.hasError()) return std::nullopt;
+  std::string converted;
+  for (const char32_t c : decoded.normalized(QString::NormalizationForm_C).toUcs4()) {
+    const char byte = unicodeToCp1252(c, '?');
+    if (byte == '?' && c != U'?') return std::nullopt;
+    converted.push_back(byte);
+  }
+  return converted;
+}
+
+// Gives `text` to `sink` in pieces of 0 to 16 bytes, the sizes taken from the bytes of `text`
+// read backwards (never two empty pieces in a row, so that it always gets on), until `sink`
+// returns false.
+void feedInPieces(std::string_view text, const std::function<bool(std::string_view)>& sink) {
   std::size_t at = 0;
   bool lastEmpty = false;
   for (std::size_t k = 0; at < text.size(); ++k) {
@@ -96,8 +143,30 @@ void feedInPieces(ListTextReader& reader, std::string_view text) {
     if (length == 0 && lastEmpty) length = 1;
     lastEmpty = length == 0;
     length = std::min(length, text.size() - at);
-    reader.feed(text.substr(at, length));
+    if (!sink(text.substr(at, length))) return;
     at += length;
+  }
+}
+
+// Reads `text` fed in pieces the whole way (encoding, conversion, line limit) and checks the
+// words against the reference.
+void checkListText(std::string_view text) {
+  // A low limit for one input length in five, so that refusals come up.
+  const std::size_t maxWords = text.size() % 5 == 0 ? text.size() / 5 % 4 : kMaxListLinesInFuzz;
+  const std::optional<std::string> converted = referenceConversion(text);
+  const Words expected = referenceRead(converted ? *converted : text).words;
+  Words words = {"prima"};
+  const bool read = readListText(
+      [&](const std::function<bool(std::string_view)>& sink) { feedInPieces(text, sink); }, words,
+      maxWords);
+  if (read != (expected.size() <= maxWords)) fail("a text refused or read against the limit");
+  if (!read) {
+    if (words != Words{"prima"}) fail("a refused text added words");
+    return;
+  }
+  if (!std::equal(words.begin() + 1, words.end(), expected.begin(), expected.end())) {
+    fail(converted ? "the words of a converted text differ from its NFC in code page 1252"
+                   : "the words of a text read as bytes differ from the bytes");
   }
 }
 
@@ -141,7 +210,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Words words;
   ListTextReader reader(words);
-  feedInPieces(reader, text);
+  feedInPieces(text, [&](std::string_view piece) {
+    reader.feed(piece);
+    return true;
+  });
   if (reader.ended() != ref.endedByCtrlZ) fail("ended() disagrees on a Ctrl-Z at a line start");
   reader.finish();
   if (!reader.ended()) fail("not ended after finish()");
@@ -157,5 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::size_t firstBatch = size == 0 ? 0 : data[0] % (words.size() + 1);
   checkSortedList(std::move(words), firstBatch, ref.words);
+
+  checkListText(text);
   return 0;
 }

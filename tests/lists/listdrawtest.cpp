@@ -210,7 +210,8 @@ TEST_P(FailingListTest, StopsAtTheFailingListAndKeepsWhatWasDone) {
     run.perform(lists.folder(), scriptedBounded);
     ADD_FAILURE() << "DrawLists did not fail";
   } catch (const ListFileError& e) {
-    EXPECT_STREQ(e.what(), "File access denied");
+    EXPECT_EQ(e.what(), "La lista \"cartella\" (\"" + lists.folder() +
+                            "cartella.txt\") è una cartella, non un file di testo");
   }
 
   const ListDraw& d = run.draw;

@@ -376,7 +376,7 @@ void DialogsTest::chooserFlow_data() {
   QTest::addColumn<QList<int>>("shownAtOpen");  // whose words, and button, each opening shows
   QTest::addColumn<QStringList>("captions");    // the buttons at the last opening
   QTest::addColumn<int>("played");              // the list played afterwards
-  QTest::addColumn<int>("errors");              // "File not found" reports
+  QTest::addColumn<int>("errors");              // reports that the removed list is gone
 
   const QStringList names = {fixtureList(1).name, fixtureList(2).name, fixtureList(3).name};
   const QStringList firstCaptions = {QStringLiteral("Lista 1"), QStringLiteral("Lista 2"),
@@ -470,7 +470,14 @@ void DialogsTest::chooserFlow() {
   QCOMPARE(shownAtOpenSeen, expectedAtOpen);
   QCOMPARE(checkedAtOpenSeen, expectedChecked);
   QCOMPARE(captionsSeen, captions);
-  QCOMPARE(m_desktop->errors, QStringList(errors, QStringLiteral("File not found")));
+  QStringList gone;
+  if (removedList != 0) {
+    const ListFixture& removed = fixtureList(removedList);
+    const std::string path = tessivo::listFolderIn(m_dir->path().string()) + removed.file;
+    gone = QStringList(errors, QStringLiteral("La lista \"%1\" (file \"%2\") non esiste più")
+                                   .arg(removed.name, QString::fromStdString(path)));
+  }
+  QCOMPARE(m_desktop->errors, gone);
 
   const bool confirmed = std::any_of(openings.begin(), openings.end(), [](const QStringList& s) {
     return s.last() == QLatin1String("Conferma");

@@ -1654,7 +1654,7 @@ void MainWindowTest::failedDraw_data() {
 
   const QString tooFew = QStringLiteral("ci sono solo 2 liste di parole");
   const QString noList = QStringLiteral("non c'è nessuna lista di parole");
-  const QString denied = QStringLiteral("File access denied");
+  const QString folder = QStringLiteral("è una cartella, non un file di testo");
   const QString one = QStringLiteral("c'è una sola lista di parole");
   const QString tooLarge = QStringLiteral("troppo grande");
   for (const bool atStartUp : {true, false}) {
@@ -1663,7 +1663,7 @@ void MainWindowTest::failedDraw_data() {
     QTest::addRow("%s, no list file", when) << Breakage::NoListFile << atStartUp << noList;
     QTest::addRow("%s, one list file", when) << Breakage::OneFile << atStartUp << one;
     QTest::addRow("%s, two list files", when) << Breakage::TwoFiles << atStartUp << tooFew;
-    QTest::addRow("%s, a sub-folder x.txt", when) << Breakage::SubFolder << atStartUp << denied;
+    QTest::addRow("%s, a sub-folder x.txt", when) << Breakage::SubFolder << atStartUp << folder;
     QTest::addRow("%s, a list file over the limit", when)
         << Breakage::TooLarge << atStartUp << tooLarge;
   }
