@@ -393,7 +393,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "STRA\xDF"
                   "E",
                   4, '\xDF', Verdict::Right, "\xDF right"},
-        JudgeCase{"DivisionSignIsNoLetter", "A\xF7B", 1, '\xD7', Verdict::Wrong, "\xD7 wrong"},
+        JudgeCase{"DivisionSignIsNoLetter",
+                  "A\xF7"
+                  "B",
+                  1, '\xD7', Verdict::Wrong, "\xD7 wrong"},
         JudgeCase{"RepeatedLetterFirstHidden", "ALA", 0, 'a', Verdict::Right, "A right"},
         JudgeCase{"RepeatedLetterLastHidden", "ALA", 2, 'a', Verdict::Right, "A right"},
         JudgeCase{"ControlTab", "CASA", 0, '\t', Verdict::Wrong, "\t wrong"},
