@@ -167,6 +167,7 @@ class BenchDesktop final : public tessivo::Desktop {
     std::fprintf(stderr, "error: %s\n", qPrintable(message));
     ++errors;
   }
+  QString chooseListFile(QWidget*, const QString&) override { return {}; }
   void beep() override {}
   void openMailLink(const QString&, QObject*, std::function<void(bool)> done) override {
     done(false);

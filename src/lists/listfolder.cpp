@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "core/error.h"
 #include "core/systemerror.h"
@@ -56,15 +57,17 @@ std::string listFolderIn(std::string_view programFolder) {
   return joined(programFolder, "tutte_le_liste/");
 }
 
-std::vector<std::string> listFolders(std::string_view programFolder) {
-  std::vector<std::string> folders;
+std::string userListFolder() {
   const std::string_view dataHome = environment("XDG_DATA_HOME");
   const std::string_view home = environment("HOME");
-  if (isAbsolute(dataHome)) {
-    folders.push_back(joined(dataHome, kDataListFolder));
-  } else if (isAbsolute(home)) {
-    folders.push_back(joined(joined(home, ".local/share"), kDataListFolder));
-  }
+  if (isAbsolute(dataHome)) return joined(dataHome, kDataListFolder);
+  if (isAbsolute(home)) return joined(joined(home, ".local/share"), kDataListFolder);
+  return {};
+}
+
+std::vector<std::string> listFolders(std::string_view programFolder) {
+  std::vector<std::string> folders;
+  if (std::string user = userListFolder(); !user.empty()) folders.push_back(std::move(user));
 
   std::string_view dataDirs = environment("XDG_DATA_DIRS");
   if (dataDirs.empty()) dataDirs = "/usr/local/share:/usr/share";

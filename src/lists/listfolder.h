@@ -9,6 +9,10 @@ namespace tessivo {
 // The list folder inside `programFolder`: "<programFolder>/tutte_le_liste/". Always ends with '/'.
 std::string listFolderIn(std::string_view programFolder);
 
+// The user's own list folder, "$XDG_DATA_HOME/tessivo/tutte_le_liste/" (by default under
+// "$HOME/.local/share"), or an empty text when neither variable is an absolute path.
+std::string userListFolder();
+
 // The folders that lists are looked for in, in order of precedence, each ending with '/':
 // - the user's: "$XDG_DATA_HOME/tessivo/tutte_le_liste/", by default under "$HOME/.local/share"
 //   (none when HOME is not an absolute path either);

@@ -21,6 +21,9 @@ class Desktop {
   // The error box: the message with a full stop added, the application's title, the error
   // icon and an OK button; modal.
   virtual void showError(QWidget* parent, const QString& message) = 0;
+  // The desktop's dialog for opening a file, showing list files ("*.txt") of `folder` first.
+  // Returns the path of the file chosen, or an empty text when none was.
+  virtual QString chooseListFile(QWidget* parent, const QString& folder) = 0;
   // The warning sound; returns at once.
   virtual void beep() = 0;
   // Hands a "mailto:" link to the desktop's opener and returns at once; `done` runs later on

@@ -1,6 +1,7 @@
 #include "platform/qtdesktop.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -29,6 +30,12 @@ void QtDesktop::showError(QWidget* parent, const QString& message) {
   QMessageBox box(QMessageBox::Critical, applicationTitle(), message + QLatin1Char('.'),
                   QMessageBox::Ok, parent);
   box.exec();
+}
+
+QString QtDesktop::chooseListFile(QWidget* parent, const QString& folder) {
+  return QFileDialog::getOpenFileName(
+      parent, QStringLiteral("Scegli una lista di parole"), folder,
+      QStringLiteral("Liste di parole (*.txt *.TXT);;Tutti i file (*)"));
 }
 
 void QtDesktop::beep() {

@@ -15,6 +15,7 @@ class QtDesktop : public Desktop {
   void showMessage(QWidget* parent, const QString& text) override;
   bool showMessageWithChoice(QWidget* parent, const QString& text, const QString& choice) override;
   void showError(QWidget* parent, const QString& message) override;
+  QString chooseListFile(QWidget* parent, const QString& folder) override;
   void beep() override;
   void openMailLink(const QString& link, QObject* context,
                     std::function<void(bool taken)> done) override;

@@ -1,12 +1,16 @@
 #include "ui/listchooser.h"
 
 #include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QListView>
 #include <QPushButton>
 #include <utility>
 
 #include "lists/listfile.h"
 #include "lists/listfolder.h"
+#include "lists/sortedwordlist.h"
 #include "platform/handlerboundary.h"
 #include "platform/panel.h"
 #include "platform/panelbutton.h"
@@ -96,18 +100,25 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
   m_cancel = new QPushButton(QStringLiteral("Annulla"), m_buttonBar);
   m_cancel->setObjectName(QStringLiteral("cancel"));
   m_cancel->setGeometry(64, 5, 139, 28);
-  for (QPushButton* button : {m_confirm, m_cancel}) {
+  m_otherList = new QPushButton(QStringLiteral("Altra lista…"), m_buttonBar);
+  m_otherList->setObjectName(QStringLiteral("otherList"));
+  m_otherList->setGeometry(536, 6, 139, 28);
+  m_otherList->setToolTip(QStringLiteral("Gioca con una lista presa da qualunque cartella"));
+  for (QPushButton* button : {m_confirm, m_cancel, m_otherList}) {
     button->setAutoDefault(false);
     button->setDefault(false);
   }
   connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
   connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(m_otherList, &QPushButton::clicked, this,
+          [this] { runHandler(m_desktop, this, [this] { openOtherList(); }); });
 
   setTabOrder(m_listButtons[0], m_listButtons[1]);
   setTabOrder(m_listButtons[1], m_listButtons[2]);
   setTabOrder(m_listButtons[2], m_words);
   setTabOrder(m_words, m_confirm);
   setTabOrder(m_confirm, m_cancel);
+  setTabOrder(m_cancel, m_otherList);
   placeContent();
 }
 
@@ -179,6 +190,22 @@ void ListChooser::showListNames() {
     button->setToolTip(fileNameText(path) + QLatin1Char('\n') +
                        button->shortcut().toString(QKeySequence::NativeText));
   }
+}
+
+void ListChooser::openOtherList() {
+  if (!m_draw) return;
+  // The dialog starts in the user's list folder, where a teacher keeps her lists, if she has one.
+  const QString userFolder = fileNameText(userListFolder());
+  const QString start =
+      !userFolder.isEmpty() && QFileInfo(userFolder).isDir() ? userFolder : QDir::homePath();
+  const QString chosen = m_desktop.chooseListFile(this, start);
+  if (chosen.isEmpty()) return;
+  // Read as a drawn list is; an error is shown here, and the list on display stays.
+  const std::string path = QFile::encodeName(chosen).toStdString();
+  SortedWordList list(*m_draw->collator);
+  loadListFile(path, list);
+  const std::string fileName = QFile::encodeName(QFileInfo(chosen).fileName()).toStdString();
+  display({fileNameText(listName(fileName)), makeSnapshot(list.release()), -1});
 }
 
 }  // namespace tessivo

@@ -2,7 +2,8 @@
 
 // The list chooser: shows the names of the three drawn lists, the words of one list at a time in
 // three columns, and on "Conferma" hands the list on display back through choiceConfirmed().
-// Picking a list shows its words here only: the main window changes only on "Conferma".
+// Picking a list, or another list file from anywhere ("Altra lista…"), shows its words here
+// only: the main window changes only on "Conferma".
 
 #include <QString>
 #include <array>
@@ -50,6 +51,8 @@ class ListChooser : public PlainDialog {
 
  private:
   void showListNames();
+  // "Altra lista…": a list file from anywhere, chosen in the desktop's file dialog, on display.
+  void openOtherList();
   void display(const PlayedList& list);
   void placeContent();
 
@@ -67,6 +70,7 @@ class ListChooser : public PlainDialog {
   Panel* m_buttonBar = nullptr;
   QPushButton* m_confirm = nullptr;
   QPushButton* m_cancel = nullptr;
+  QPushButton* m_otherList = nullptr;
 };
 
 }  // namespace tessivo

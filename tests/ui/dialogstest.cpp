@@ -214,6 +214,9 @@ class DialogsTest : public QObject {
   void chooserFlow();
   void chooserPreview_data();
   void chooserPreview();
+  void otherList_data();
+  void otherList();
+  void otherListStartsInTheUsersFolder();
   void chooserKeys_data();
   void chooserKeys();
   void chooserShortcuts_data();
@@ -561,6 +564,87 @@ void DialogsTest::chooserPreview() {
   }
 }
 
+void DialogsTest::otherList_data() {
+  // "Altra lista…" reads a list file from anywhere as a drawn list is read and shows its words,
+  // no list button pressed in; "Conferma" plays it. A file that cannot be read is reported, and
+  // the chooser goes on showing what it showed.
+  QTest::addColumn<QByteArray>("bytes");   // the file chosen; empty: a folder is chosen
+  QTest::addColumn<QStringList>("words");  // shown after the choice; empty: an error
+  QTest::addColumn<QString>("error");
+
+  QTest::newRow("UTF-8 with accents")
+      << QByteArray("CITT\xC3\x80\nCANE\nPERCH\xC3\x89\n")
+      << QStringList{u"CANE"_s, u"CITTÀ"_s, u"PERCHÉ"_s} << QString();
+  QTest::newRow("a folder: reported, the chooser stays")
+      << QByteArray() << QStringList{}
+      << u"La lista \"mia lista\" (\"%1\") è una cartella, non un file di testo"_s;
+}
+
+void DialogsTest::otherList() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QStringList, words);
+  QFETCH(QString, error);
+
+  TempDir elsewhere;
+  const std::string path = (elsewhere.path() / "mia lista.txt").string();
+  if (bytes.isEmpty()) {
+    fs::create_directory(path);
+  } else {
+    elsewhere.write("mia lista.txt", bytes.toStdString());
+  }
+  m_desktop->fileChosen = QString::fromStdString(path);
+  const QStringList before = mainWindowState();
+  QStringList shown;
+  QList<int> checked;
+  const bool confirm = !words.isEmpty();
+  QVERIFY(openChooser([&](ListChooser* chooser) {
+    QTest::mouseClick(listButton(chooser, 2), Qt::LeftButton);
+    QTest::mouseClick(childOf<QPushButton>(chooser, "otherList"), Qt::LeftButton);
+    QVERIFY2(chooser->isVisible(), "the chooser closed");
+    shown = wordsShown(chooser);
+    checked = checkedLists(chooser);
+    QTest::mouseClick(childOf<QPushButton>(chooser, confirm ? "confirm" : "cancel"),
+                      Qt::LeftButton);
+  }));
+  if (!confirm) {
+    QCOMPARE(m_desktop->errors, QStringList{error.arg(QString::fromStdString(path))});
+    QCOMPARE(shown, fixtureList(2).sorted);
+    QCOMPARE(checked, QList<int>{2});
+    QCOMPARE(mainWindowState(), before);
+    return;
+  }
+  QCOMPARE(m_desktop->errors, QStringList());
+  QCOMPARE(shown, words);
+  QCOMPARE(checked, QList<int>{});
+  QCOMPARE(mainText("listLabel"), u"mia lista :"_s);
+  QCOMPARE(m_game->game().asked(), 1);
+  const auto entry =
+      tessivo::test::entryBehind({"CANE", "CITT\xC0", "PERCH\xC9"}, m_game->game().shownWord());
+  QVERIFY(entry);
+}
+
+void DialogsTest::otherListStartsInTheUsersFolder() {
+  // The file dialog opens in the user's list folder when she has one, else in her home folder;
+  // a dialog closed without a choice changes nothing.
+  TempDir home;
+  const std::string userFolder = (home.path() / "dati/tessivo/tutte_le_liste/").string();
+  const std::string dataHome = (home.path() / "dati").string();
+  tessivo::test::ScopedEnvironment environment(
+      {{"HOME", home.path().c_str()}, {"XDG_DATA_HOME", dataHome.c_str()}});
+  m_desktop->fileChosen.clear();
+  for (const bool made : {false, true}) {
+    if (made) fs::create_directories(userFolder);
+    QVERIFY(openChooser([&](ListChooser* chooser) {
+      QTest::mouseClick(childOf<QPushButton>(chooser, "otherList"), Qt::LeftButton);
+      QCOMPARE(wordsShown(chooser), fixtureList(1).sorted);
+      QVERIFY(chooser->isVisible());
+    }));
+  }
+  QCOMPARE(m_desktop->fileDialogFolders, (QStringList{QString::fromStdString(home.path().string()),
+                                                      QString::fromStdString(userFolder)}));
+  QVERIFY(m_desktop->errors.isEmpty());
+}
+
 void DialogsTest::chooserKeys_data() {
   // Neither button is the default button: only a focused button takes Enter. Esc cancels the
   // chooser wherever the focus is.
@@ -677,8 +761,8 @@ void DialogsTest::chooserShortcuts() {
 
 void DialogsTest::chooserTabOrder() {
   // The list buttons are tab stops before the word list; Tab goes on to "Conferma" and
-  // "Annulla", then round again, Shift+Tab back. The button of the list played is pressed in
-  // at opening; a focused list button shows the focus mark, black on its yellow face.
+  // "Annulla" and "Altra lista…", then round again, Shift+Tab back. The button of the list played
+  // is pressed in at opening; a focused list button shows the focus mark, black on its yellow face.
   QVERIFY(openChooser([&](ListChooser* chooser) {
     QTest::mouseClick(listButton(chooser, 2), Qt::LeftButton);
     QTest::mouseClick(childOf<QPushButton>(chooser, "confirm"), Qt::LeftButton);
@@ -695,13 +779,13 @@ void DialogsTest::chooserTabOrder() {
     };
     for (int n = 1; n <= 3; ++n) ringUnfocused << ring(listButton(chooser, n));
     listButton(chooser, 1)->setFocus(Qt::TabFocusReason);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
       QWidget* focused = QApplication::focusWidget();
       if (qobject_cast<PanelButton*>(focused)) ringFocused << ring(focused);
       pressKey(chooser, Qt::Key_Tab);
       forward << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : u"-"_s);
     }
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
       QTest::sendKeyEvent(QTest::Click, chooser->windowHandle(), Qt::Key_Backtab, QString(),
                           Qt::ShiftModifier);
       backward << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
@@ -711,9 +795,9 @@ void DialogsTest::chooserTabOrder() {
   }));
   QCOMPARE(checkedAtOpen, QList<int>{2});
   QCOMPARE(forward, (QStringList{u"listButton2"_s, u"listButton3"_s, u"words"_s, u"confirm"_s,
-                                 u"cancel"_s, u"listButton1"_s}));
-  QCOMPARE(backward, (QStringList{u"cancel"_s, u"confirm"_s, u"words"_s, u"listButton3"_s,
-                                  u"listButton2"_s, u"listButton1"_s}));
+                                 u"cancel"_s, u"otherList"_s, u"listButton1"_s}));
+  QCOMPARE(backward, (QStringList{u"otherList"_s, u"cancel"_s, u"confirm"_s, u"words"_s,
+                                  u"listButton3"_s, u"listButton2"_s, u"listButton1"_s}));
   const QRgb black = QColor(Qt::black).rgb();
   const QRgb yellow = tessivo::kYellow.rgb();
   QCOMPARE(ringFocused, (QList<QRgb>{black, black, black}));

@@ -26,6 +26,10 @@ class FakeDesktop final : public Desktop {
     return takeChoice;
   }
   void showError(QWidget*, const QString& message) override { errors << message; }
+  QString chooseListFile(QWidget*, const QString& folder) override {
+    fileDialogFolders << folder;
+    return fileChosen;
+  }
   void beep() override { ++beeps; }
   void openMailLink(const QString& link, QObject* context,
                     std::function<void(bool)> done) override {
@@ -38,6 +42,8 @@ class FakeDesktop final : public Desktop {
   bool takeChoice = false;     // whether a message with a second button is answered with it
   QStringList errors;
   int beeps = 0;
+  QStringList fileDialogFolders;  // where each file dialog opened
+  QString fileChosen;             // what the file dialog answers; empty: none chosen
   QStringList mailLinks;
   bool mailTaken = true;                    // what the desktop answers to a mail link
   std::function<void()> whileMessageShown;  // runs as a message box would be open
