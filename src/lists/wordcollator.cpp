@@ -25,7 +25,9 @@ std::u16string toUnicode(std::string_view bytes) {
 WordCollator::WordCollator(const std::string& locale) {
   UErrorCode status = U_ZERO_ERROR;
   m_collator = ucol_open(locale.c_str(), &status);
-  if (U_FAILURE(status)) throw Error("No collation for the locale " + locale);
+  if (U_FAILURE(status)) {
+    throw Error("Manca l'ordine alfabetico della lingua " + locale + " (ICU)");
+  }
   // Secondary strength: letters and accents count, case does not.
   ucol_setStrength(m_collator, UCOL_SECONDARY);
 }

@@ -24,6 +24,7 @@ constexpr QSize kContentSize(281, 255);
 const QString kContactAddress = QStringLiteral("tessivo@example.org");
 const QString kDeveloper = QStringLiteral("Team Tessivo");
 const QString kTranslator = QStringLiteral("Team Tessivo");
+const QString kOpenMail = QStringLiteral("aprire il programma di posta");
 
 QString versionText() {
   return QStringLiteral("Versione ") + versionNumber();
@@ -115,9 +116,9 @@ QString AboutDialog::mailLink() const {
 }
 
 void AboutDialog::onMailLinkClicked() {
-  runHandler(m_desktop, this, [this] {
+  runHandler(m_desktop, this, kOpenMail, [this] {
     m_desktop.openMailLink(mailLink(), this, [this](bool taken) {
-      runHandler(m_desktop, this, [&] {
+      runHandler(m_desktop, this, kOpenMail, [&] {
         if (!taken) m_desktop.showMessage(this, QStringLiteral("Si è verificato un errore !!"));
       });
     });

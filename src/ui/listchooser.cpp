@@ -68,7 +68,7 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
     m_listButtons[static_cast<std::size_t>(i)] = button;
   }
   connect(m_listGroup, &QButtonGroup::idClicked, this, [this](int i) {
-    runHandler(m_desktop, this, [this, i] {
+    runHandler(m_desktop, this, QStringLiteral("mostrare la lista scelta"), [this, i] {
       if (!m_draw) return;
       const auto index = static_cast<std::size_t>(i);
       display({fileNameText(listName(m_draw->files[index])), m_draw->lists[index], i});
@@ -110,8 +110,10 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
   }
   connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
   connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(m_otherList, &QPushButton::clicked, this,
-          [this] { runHandler(m_desktop, this, [this] { openOtherList(); }); });
+  connect(m_otherList, &QPushButton::clicked, this, [this] {
+    runHandler(m_desktop, this, QStringLiteral("aprire un'altra lista"),
+               [this] { openOtherList(); });
+  });
 
   setTabOrder(m_listButtons[0], m_listButtons[1]);
   setTabOrder(m_listButtons[1], m_listButtons[2]);
@@ -173,7 +175,8 @@ void ListChooser::showEvent(QShowEvent* event) {
   placeContent();
   // The words on display have the focus first; the list buttons come before them in Tab order.
   m_words->setFocus(Qt::OtherFocusReason);
-  runHandler(m_desktop, this, [this] { showListNames(); });
+  runHandler(m_desktop, this, QStringLiteral("mostrare i nomi delle liste"),
+             [this] { showListNames(); });
 }
 
 void ListChooser::showListNames() {

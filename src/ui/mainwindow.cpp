@@ -30,6 +30,7 @@ namespace {
 constexpr int kMargin = 6;
 constexpr QSize kClientSize(633, 445);
 const QString kNoWordText = QStringLiteral("Parola da completare");
+const QString kSwitchEasyMode = QStringLiteral("cambiare la modalità Facile");
 const QString kHint = QStringLiteral(
     "Clicca su una lettera (o premi un tasto sulla tastiera) per completare la parola.");
 const QString kGameOverHint =
@@ -52,7 +53,8 @@ MainWindow::MainWindow(Desktop& desktop, RandomSource& random, const std::string
   buildWindow();
   // The keyboard is there even when the lists could not be drawn: the player can still draw
   // new lists, and the window keeps its shape.
-  runHandler(m_desktop, nullptr, [this] { drawLists(); });
+  runHandler(m_desktop, nullptr, QStringLiteral("pescare le liste di parole"),
+             [this] { drawLists(); });
 
   // Keys are watched on the native window, where they arrive before any control sees them.
   create();
@@ -115,14 +117,17 @@ void MainWindow::buildWindow() {
   connect(m_keyboard, &LetterKeyboard::letterChosen, this, &MainWindow::answer);
 
   m_commandBar = new CommandBar(m_client);
-  connect(m_commandBar, &CommandBar::skipClicked, this, [this] { command(&MainWindow::skip); });
+  connect(m_commandBar, &CommandBar::skipClicked, this,
+          [this] { command(&MainWindow::skip, QStringLiteral("passare alla parola seguente")); });
   connect(m_commandBar, &CommandBar::listsClicked, this,
-          [this] { command(&MainWindow::openLists); });
+          [this] { command(&MainWindow::openLists, QStringLiteral("mostrare le liste")); });
   connect(m_commandBar, &CommandBar::newListsClicked, this,
-          [this] { command(&MainWindow::newLists); });
-  connect(m_commandBar, &CommandBar::aboutClicked, this,
-          [this] { command(&MainWindow::showAbout); });
-  connect(m_commandBar, &CommandBar::quitClicked, this, [this] { command(&MainWindow::quit); });
+          [this] { command(&MainWindow::newLists, QStringLiteral("pescare nuove liste")); });
+  connect(m_commandBar, &CommandBar::aboutClicked, this, [this] {
+    command(&MainWindow::showAbout, QStringLiteral("mostrare le informazioni sull'autore"));
+  });
+  connect(m_commandBar, &CommandBar::quitClicked, this,
+          [this] { command(&MainWindow::quit, QStringLiteral("chiudere il gioco")); });
   connect(m_commandBar, &CommandBar::easyModeToggled, this, &MainWindow::onEasyModeToggled);
   m_game.setEasyMode(m_commandBar->easyMode());
 
@@ -154,7 +159,7 @@ void MainWindow::placeLowerPanels() {
 void MainWindow::setListChooser(ListChooser* chooser) {
   m_chooser = chooser;
   connect(chooser, &ListChooser::choiceConfirmed, this, [this](const PlayedList& list) {
-    runHandler(m_desktop, this, [&] {
+    runHandler(m_desktop, this, QStringLiteral("giocare con la lista scelta"), [&] {
       m_result->clear();
       m_score->clear();
       play(list);
@@ -172,7 +177,8 @@ bool MainWindow::isPausing() const {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == windowHandle() && event->type() == QEvent::KeyPress) {
     bool usedUp = false;
-    runHandler(m_desktop, this, [&] { usedUp = handleKey(static_cast<QKeyEvent*>(event)); });
+    runHandler(m_desktop, this, QStringLiteral("leggere il tasto premuto"),
+               [&] { usedUp = handleKey(static_cast<QKeyEvent*>(event)); });
     return usedUp;
   }
   if (watched == windowHandle() && event->type() == QEvent::KeyRelease) {
@@ -229,13 +235,13 @@ bool MainWindow::handleKey(QKeyEvent* event) {
 
 void MainWindow::answer(char letter) {
   m_gate->answer([&] {
-    runHandler(m_desktop, this, [&] {
+    runHandler(m_desktop, this, QStringLiteral("giudicare la risposta"), [&] {
       if (m_game.judge(letter) == Verdict::Right) {
         // The whole word, the result and the score stay on screen for the pause; the whole word
         // is not announced, the next one is when it comes.
         m_wordToAnnounce.clear();
         m_gate->startPause(kPauseMilliseconds, [this] {
-          runHandler(m_desktop, this, [this] {
+          runHandler(m_desktop, this, QStringLiteral("passare alla parola seguente"), [this] {
             m_game.endPause();
             announceShown();
           });
@@ -246,20 +252,23 @@ void MainWindow::answer(char letter) {
   });
 }
 
-void MainWindow::command(void (MainWindow::*run)()) {
-  m_gate->command([this, run] { runHandler(m_desktop, this, [this, run] { (this->*run)(); }); });
+void MainWindow::command(void (MainWindow::*run)(), const QString& action) {
+  m_gate->command([this, run, action] {
+    runHandler(m_desktop, this, action, [this, run] { (this->*run)(); });
+  });
 }
 
 void MainWindow::onEasyModeToggled(bool on) {
   if (m_gate->isIdle()) {
-    runHandler(m_desktop, this, [this, on] { setEasyMode(on); });
+    runHandler(m_desktop, this, kSwitchEasyMode, [this, on] { setEasyMode(on); });
     return;
   }
   // The box shows the game's mode until the switch has run (after the pause), or not at all
   // (behind a dialog). Switched twice during the pause, it is switched twice after it.
   m_commandBar->setEasyMode(!on);
-  m_gate->command(
-      [this] { runHandler(m_desktop, this, [this] { setEasyMode(!m_game.easyMode()); }); });
+  m_gate->command([this] {
+    runHandler(m_desktop, this, kSwitchEasyMode, [this] { setEasyMode(!m_game.easyMode()); });
+  });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -332,7 +341,7 @@ void MainWindow::drawLists() {
                                 setWindowTitle(fileNameText(folder) + QLatin1String(kListPattern));
                               });
   } catch (const std::exception& error) {
-    m_drawFailure = errorMessage(error);
+    m_drawFailure = errorMessage(error, QStringLiteral("pescare le liste di parole"));
     throw;
   }
   m_drawFailure.reset();
@@ -366,7 +375,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   // after a dialog or another program never starts one.
   if (!m_firstShown) {
     m_firstShown = true;
-    runHandler(m_desktop, this, [this] { newGame(); });
+    runHandler(m_desktop, this, QStringLiteral("iniziare la partita"), [this] { newGame(); });
   }
 }
 
@@ -431,7 +440,7 @@ void MainWindow::showGameOver(const GameOver& end) {
   QMetaObject::invokeMethod(
       this,
       [this, missed] {
-        runHandler(m_desktop, this, [&] {
+        runHandler(m_desktop, this, QStringLiteral("ripetere gli errori"), [&] {
           m_result->clear();
           m_score->clear();
           play(missed);

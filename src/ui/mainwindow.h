@@ -73,7 +73,8 @@ class MainWindow : public QWidget, private GameView {
 
   // What the player asks, through the gate.
   void answer(char letter);
-  void command(void (MainWindow::*run)());
+  // Runs the command `run`, doing `action` (an Italian infinitive for the error box).
+  void command(void (MainWindow::*run)(), const QString& action);
   void onEasyModeToggled(bool on);
 
   // The commands.

@@ -25,8 +25,10 @@
 
 #include "childwidget.h"
 #include "core/cp1252.h"
+#include "core/error.h"
 #include "fakedesktop.h"
 #include "platform/announcer.h"
+#include "platform/handlerboundary.h"
 #include "platform/inputgate.h"
 #include "platform/panelbutton.h"
 #include "platform/qtdesktop.h"
@@ -334,6 +336,9 @@ class MainWindowTest : public QObject {
   void finalMessage();
   void gameOverWaitsForANewGame();
   void repeatTheMissedWords();
+
+  void errorBoxSpeaksItalian_data();
+  void errorBoxSpeaksItalian();
 
   void newListsStartsANewGameOnAFreshDraw();
   void newListsKeepsTheKeyboard();
@@ -1582,6 +1587,29 @@ void MainWindowTest::repeatTheMissedWords() {
            qPrintable(f.desktop.messages[1]));
   QCOMPARE(f.desktop.choicesOffered.size(), 2);
   QVERIFY(f.desktop.errors.isEmpty());
+}
+
+void MainWindowTest::errorBoxSpeaksItalian_data() {
+  QTest::addColumn<int>("thrown");  // 0: the program's Error, 1: no memory, 2: a library's error
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("the program's own error") << 0 << u"La lista \"x\" non esiste più"_s;
+  QTest::newRow("no memory") << 1 << u"Non c'è abbastanza memoria per pescare nuove liste"_s;
+  QTest::newRow("a library's error")
+      << 2 << u"Si è verificato un errore inatteso: non è stato possibile pescare nuove liste"_s;
+}
+
+void MainWindowTest::errorBoxSpeaksItalian() {
+  // What a handler throws reaches the error box as an Italian sentence: the program's own
+  // message, or one that names what was being done; never a library's text.
+  QFETCH(int, thrown);
+  QFETCH(QString, shown);
+  FakeDesktop desktop;
+  tessivo::runHandler(desktop, nullptr, u"pescare nuove liste"_s, [&] {
+    if (thrown == 0) throw tessivo::Error("La lista \"x\" non esiste più");
+    if (thrown == 1) throw std::bad_alloc();
+    throw std::length_error("basic_string::_M_create");
+  });
+  QCOMPARE(desktop.errors, QStringList{shown});
 }
 
 // ---------------------------------------------------------------------------------------------
