@@ -8,10 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <exception>
-#include <memory>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "core/cp1252.h"
@@ -22,12 +19,6 @@ namespace {
 
 // The room a key maker first keeps for a decoded word; it grows to the longest word.
 constexpr std::size_t kShortWord = 256;
-
-// Below this many words per thread a second thread is not worth starting.
-constexpr std::size_t kWordsPerThread = 50'000;
-// The most threads a sort uses.
-constexpr unsigned kMaxThreads = 2;
-static_assert(kMaxThreads <= 2, "sortedOrder splits the entries in two at most");
 
 // Code page 1252 to UTF-16, for every byte.
 const std::array<UChar, 256>& unicodeOfByte() {
@@ -128,13 +119,12 @@ class KeyArena {
   unsigned char* m_end = nullptr;
 };
 
-// Makes the entries of words[begin, end) (entries[i] for words[i]) with their records in
-// `arena`.
-void makeEntries(const UCollator* collator, const Words& words, std::size_t begin, std::size_t end,
-                 KeyArena& arena, SortEntry* entries) {
+// Makes the entries of `words` (entries[i] for words[i]) with their records in `arena`.
+void makeEntries(const UCollator* collator, const Words& words, KeyArena& arena,
+                 std::vector<SortEntry>& entries) {
   const std::array<UChar, 256>& unicode = unicodeOfByte();
   std::vector<UChar> text(kShortWord);
-  for (std::size_t i = begin; i < end; ++i) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
     const Word& word = words[i];
     if (word.size() > static_cast<std::size_t>(INT32_MAX)) throw std::bad_alloc();
     if (word.size() > text.size()) text.resize(word.size());
@@ -143,53 +133,6 @@ void makeEntries(const UCollator* collator, const Words& words, std::size_t begi
     }
     entries[i] = arena.add(collator, text.data(), static_cast<int32_t>(word.size()),
                            static_cast<std::uint32_t>(i));
-  }
-}
-
-// A clone of a collator, for a thread of its own.
-class CollatorClone {
- public:
-  explicit CollatorClone(const UCollator* collator) {
-    UErrorCode status = U_ZERO_ERROR;
-    m_clone = ucol_clone(collator, &status);
-    if (U_FAILURE(status)) {
-      ucol_close(m_clone);
-      throw std::bad_alloc();
-    }
-  }
-  ~CollatorClone() { ucol_close(m_clone); }
-  CollatorClone(const CollatorClone&) = delete;
-  CollatorClone& operator=(const CollatorClone&) = delete;
-
-  const UCollator* get() const { return m_clone; }
-
- private:
-  UCollator* m_clone = nullptr;
-};
-
-// Runs work(0) ... work(count - 1), each in a thread of its own but the first, which runs in
-// the calling thread; rethrows the first exception any of them threw once all have ended.
-template <typename Work>
-void runInThreads(unsigned count, const Work& work) {
-  std::vector<std::exception_ptr> failures(count);
-  const auto guarded = [&](unsigned t) {
-    try {
-      work(t);
-    } catch (...) {
-      failures[t] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> threads;
-  try {
-    for (unsigned t = 1; t < count; ++t) threads.emplace_back(guarded, t);
-  } catch (...) {
-    for (std::thread& thread : threads) thread.join();
-    throw std::bad_alloc();  // no thread to be had: the list cannot take the words
-  }
-  guarded(0);
-  for (std::thread& thread : threads) thread.join();
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
   }
 }
 
@@ -218,56 +161,21 @@ void putInOrder(Words& words, std::vector<std::uint32_t>& order) {
 // std::bad_alloc.
 std::vector<std::uint32_t> sortedOrder(const UCollator* collator, const Words& words) {
   const std::size_t count = words.size();
-  // One thread for a small list: the number of cores is asked for a big one only (glibc reads it
-  // from /sys every time).
-  unsigned threads = 1;
-  if (count >= 2 * kWordsPerThread) {
-    threads = static_cast<unsigned>(std::clamp<std::size_t>(
-        std::min<std::size_t>(std::thread::hardware_concurrency(), count / kWordsPerThread), 1,
-        kMaxThreads));
-  }
-
   std::vector<SortEntry> entries(count);
-  std::vector<KeyArena> arenas(threads);  // KeyArena cannot move: the vector never grows
-  // The calling thread uses the collator itself; every other thread a clone of it.
-  std::vector<std::unique_ptr<CollatorClone>> clones;
-  for (unsigned t = 1; t < threads; ++t) {
-    clones.push_back(std::make_unique<CollatorClone>(collator));
+  {
+    KeyArena arena;
+    makeEntries(collator, words, arena, entries);
+    std::sort(entries.begin(), entries.end(), keyLess);
+    // Where each place's word is, kept in the entries so that the keys can go before the order
+    // is made.
+    for (SortEntry& e : entries) {
+      std::uint32_t index;
+      std::memcpy(&index, e.record, kIndexBytes);
+      e.head = index;
+    }
   }
-  // Thread t makes the entries of the words [part[t], part[t + 1]).
-  std::vector<std::size_t> part(threads + 1);
-  for (unsigned t = 0; t <= threads; ++t) part[t] = count * t / threads;
-  runInThreads(threads, [&](unsigned t) {
-    makeEntries(t == 0 ? collator : clones[t - 1]->get(), words, part[t], part[t + 1], arenas[t],
-                entries.data());
-  });
-
-  const auto begin = entries.begin();
-  if (threads == 1) {
-    std::sort(begin, entries.end(), keyLess);
-  } else {
-    // Split the entries into two parts by key, all of the first before all of the second, and
-    // sort each in a thread.
-    const auto middle = begin + static_cast<std::ptrdiff_t>(count / 2);
-    std::nth_element(begin, middle, entries.end(), keyLess);
-    runInThreads(2, [&](unsigned t) {
-      if (t == 0) {
-        std::sort(begin, middle, keyLess);
-      } else {
-        std::sort(middle, entries.end(), keyLess);
-      }
-    });
-  }
-
-  // Where each place's word is, as a compact array (the entries and keys go): following the
-  // permutation's cycles is a chain of dependent reads, and reads from a small array are
-  // quicker.
-  for (SortEntry& e : entries) {
-    std::uint32_t index;
-    std::memcpy(&index, e.record, kIndexBytes);
-    e.head = index;
-  }
-  arenas.clear();
+  // The same as a compact array (the entries go): following the permutation's cycles is a chain
+  // of dependent reads, and reads from a small array are quicker.
   std::vector<std::uint32_t> order(count);
   for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(entries[i].head);
   return order;

@@ -12,12 +12,10 @@ namespace tessivo {
 // Made for big lists: every word gets its ICU sort key once (sort keys compare as plain bytes
 // the way the collator compares the words). The keys go back to back into large blocks, and
 // the words are sorted through 16-byte entries that carry the first 8 key bytes, so that most
-// comparisons never leave the entry array. Two threads (one per core) make the keys, each
-// with its own clone of the collator, and then sort one half of the entries each. At the end
-// the words are moved to their places within the list itself, without a second list.
+// comparisons never leave the entry array. At the end the words are moved to their places within
+// the list itself, without a second list.
 //
-// Throws std::bad_alloc when memory, a thread or a sort key cannot be had; `words` is then
-// untouched.
+// Throws std::bad_alloc when memory or a sort key cannot be had; `words` is then untouched.
 void sortByCollation(const UCollator* collator, Words& words);
 
 }  // namespace tessivo
