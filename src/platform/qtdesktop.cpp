@@ -4,12 +4,24 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 
 #include "platform/appinfo.h"
-#include "platform/detachedprocess.h"
 
 namespace tessivo {
+
+namespace {
+
+// The parent of the mail openers. It is never destroyed: an opener still running when the game
+// quits is not destroyed either (a QProcess destroyed while running kills its program and warns),
+// and it stays reachable until the process ends, so leak checkers do not report it.
+QObject* mailOpeners() {
+  static QObject* const parent = new QObject;
+  return parent;
+}
+
+}  // namespace
 
 void QtDesktop::showMessage(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, parent);
@@ -44,13 +56,36 @@ void QtDesktop::beep() {
 
 void QtDesktop::openMailLink(const QString& link, QObject* context,
                              std::function<void(bool taken)> done) {
-  // The link is one argument of the opener, never part of a command line. The opener runs on
-  // its own, beyond the game's end if need be; its exit status tells whether a mail program
-  // took the link.
-  QPointer<QObject> guard(context);
-  startDetached("xdg-open", {link.toUtf8()}, [guard, done = std::move(done)](bool succeeded) {
-    if (guard) done(succeeded);
-  });
+  // The link is the opener's one argument, never part of a command line; the opener's exit
+  // status tells whether a mail program took it. The opener is deleted once it has ended; when
+  // the game quits first, it runs on alone. It writes to the game's own output and error (no
+  // pipes that would close under it when the game ends) and reads nothing.
+  auto* const opener = new QProcess(mailOpeners());
+  opener->setProgram(QStringLiteral("xdg-open"));
+  opener->setArguments({link});
+  opener->setStandardInputFile(QProcess::nullDevice());
+  opener->setProcessChannelMode(QProcess::ForwardedChannels);
+  // The answer goes to `context` through its event queue: it comes after this call has
+  // returned, and never when `context` is gone by then. A crash is followed by `finished`, a
+  // failed start is not: each end is told once.
+  QObject::connect(
+      opener, &QProcess::finished, context,
+      [done](int exitCode, QProcess::ExitStatus exitStatus) {
+        done(exitStatus == QProcess::NormalExit && exitCode == 0);
+      },
+      Qt::QueuedConnection);
+  QObject::connect(
+      opener, &QProcess::errorOccurred, context,
+      [done](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) done(false);
+      },
+      Qt::QueuedConnection);
+  QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+  QObject::connect(opener, &QProcess::errorOccurred, opener,
+                   [opener](QProcess::ProcessError error) {
+                     if (error == QProcess::FailedToStart) opener->deleteLater();
+                   });
+  opener->start();
 }
 
 }  // namespace tessivo

@@ -1,10 +1,15 @@
-// Start-up: the application, its title and fonts, the warning sound, the main window and the list
-// chooser, the event loop; the windows go in the reverse order of their making.
+// Start-up: the command line, the application on the desktop's display, its title and fonts, the
+// warning sound, the main window and the list chooser, the event loop; the windows go in the
+// reverse order of their making.
 
 #include <QApplication>
 #include <QIcon>
+#include <memory>
+#include <optional>
 
 #include "core/randomsource.h"
+#include "platform/applicationstart.h"
+#include "platform/commandline.h"
 #include "platform/qtdesktop.h"
 #include "platform/startup.h"
 #include "platform/theme.h"
@@ -13,7 +18,10 @@
 #include "ui/mainwindow.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  // --help and --version are answered, and a wrong command line refused, without a display.
+  if (const std::optional<int> status = tessivo::answerCommandLine(argc, argv)) return *status;
+  const std::unique_ptr<QApplication> app = tessivo::startApplication(argc, argv);
+  if (!app) return 1;
   // No display name: window managers would add it to the main window's caption.
   QApplication::setApplicationName(QStringLiteral("tessivo"));
   QGuiApplication::setDesktopFileName(QStringLiteral("tessivo"));
@@ -30,5 +38,5 @@ int main(int argc, char* argv[]) {
 
   tessivo::centreOnScreen(&mainWindow);
   mainWindow.show();
-  return app.exec();
+  return QApplication::exec();
 }

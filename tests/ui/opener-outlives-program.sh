@@ -10,19 +10,22 @@ fail() {
   exit 1
 }
 
-# A stand-in opener: notes its process id, waits for the gate (10 s at most), then notes that it
-# got to its end.
+# A stand-in opener: notes its process id, waits for the gate (10 s at most), writes to its output
+# and error (a program it starts would: a pipe whose reader has gone would kill it), then notes
+# that it got to its end.
 mkdir "$work/bin"
 cat >"$work/bin/xdg-open" <<SCRIPT
 #!/bin/sh
 echo \$\$ > "$work/started"
 n=0
 while [ ! -e "$work/gate" ] && [ \$n -lt 500 ]; do sleep 0.02; n=\$((n + 1)); done
+echo "opener: output after the program's end"
+echo "opener: error after the program's end" >&2
 : > "$work/done"
 SCRIPT
 chmod +x "$work/bin/xdg-open"
 
-PATH="$work/bin:$PATH" QT_QPA_PLATFORM=offscreen "$probe" 2>"$work/stderr"
+PATH="$work/bin:$PATH" QT_QPA_PLATFORM=offscreen "$probe" >"$work/stdout" 2>"$work/stderr"
 status=$?
 [ $status -eq 0 ] || fail "the program ended with status $status: $(cat "$work/stderr")"
 [ -s "$work/started" ] || fail "the opener was not started"
