@@ -12,11 +12,10 @@ import time
 import traceback
 
 from soak import soak
-from tessivo_e2e import ABOUT_TITLE, APP_TITLE, CHOOSER_TITLE, HEARD_DBFS, LETTERS, App, Atspi, \
-    Speech, check, extents, has_state, record, wait_for, x_frame_buttons, x_property, \
-    x_size_hints, x_window_name, x_windows_of
-
-FINAL_MESSAGE = "La partita è finita. Il tuo punteggio è di {}"
+from tessivo_e2e import ABOUT_TITLE, APP_TITLE, CHOOSER_TITLE, HEARD_DBFS, LETTERS, \
+    MISSED_SUFFIX, REPEAT_MISSED, App, Atspi, Speech, check, extents, final_message, has_state, \
+    record, says, spells, wait_for, walk, x_frame_buttons, x_property, x_size_hints, \
+    x_window_name, x_windows_of
 
 
 def first_game(app):
@@ -47,6 +46,21 @@ def answer_wrong(app, main, shown, score):
     app.key(wrong.lower())
     app.wait_fields(main, result=f'"{wrong}" SBAGLIATO', score=score)
     return wrong
+
+
+def final_box(app, score, missed):
+    """Waits for the final message, under the application's title, and checks it: the score
+    ("3/4") and the words missed, in the order they were missed; "Ripeti gli errori" beside OK
+    when words were missed, else OK alone; OK, the default, has the focus. Returns the box."""
+    box = app.wait_window(APP_TITLE)
+    app.wait_active(box)
+    texts, buttons = box.texts(), box.buttons()
+    check(texts == [final_message(score, missed)] and
+          buttons == ([REPEAT_MISSED, "OK"] if missed else ["OK"]),
+          f"final message for {score} with the words missed {missed}: {box.describe()}")
+    wait_for("OK to have the focus in the final message", lambda: box.focused() == "OK",
+             seen=box.focused)
+    return box
 
 
 def facile_box(main):
@@ -171,20 +185,23 @@ def play(app):
     check(shown == sorted(words), f"a game shows every word once: {shown}, list {words}")
 
     # The last word right: after the pause, the final message under the application's title.
+    # It names the words missed, in that order: the second (answered wrong before it was
+    # answered right) and the third (answered wrong with easy mode off). Enter gives OK.
     answer_right(app, main, fourth, "3 / 4")
-    box = app.wait_window(APP_TITLE)
-    check(FINAL_MESSAGE.format("3/4") in box.texts(), f"final message {box.describe()}")
+    missed = [app.lists.solve(w)[1] for w in (second, third)]
+    final_box(app, "3/4", missed)
     x_windows = x_windows_of(app.pid)
     check(APP_TITLE in x_windows.values(), f"no X window titled {APP_TITLE!r}: {x_windows}")
-    app.wait_active(box)
     app.key("Return")
     app.wait_window_gone(APP_TITLE)
 
-    # The ended game stays on screen: closing the message starts no new game.
+    # The ended game stays on screen: closing the message with OK starts no new game; the
+    # letters are disabled and the hint says how to play again.
     app.wait_active(main)
     last_word = app.lists.solve(fourth)[1]
     ended = app.wait_fields(main, word=last_word, result=None, score="3 / 4")
     check(ended.list_label == name + " :", f"the list label stays: {ended}")
+    app.wait_game_over(main, True)
     app.screenshot(main)
     fields = app.fields(main)
     check(fields == ended, f"no new game after the final message: {fields}")
@@ -345,6 +362,63 @@ def about(app):
     answer_right(app, main, current, "2 / 2")
 
 
+def replay(app):
+    """A game with a word answered wrong and a word skipped; its final message offers
+    "Ripeti gli errori", reached with Tab and pressed with Enter: a new game on just those two
+    words, each once, its score counted from 0, and at its end, all right, the score alone."""
+    main, name, first = first_game(app)
+    check(len(app.lists.words[name]) == 4, f"list {name} must have four words for this scenario")
+    # The first word wrong, then right; the second skipped ("Seguente", Alt+S); the others right.
+    answer_wrong(app, main, first, "0 / 1")
+    answer_right(app, main, first, "1 / 1")
+    second = app.wait_pattern(main, other_than=first)
+    app.wait_fields(main, word=second, result=None)
+    app.key("alt+s")
+    third = app.wait_pattern(main, other_than=second)
+    app.wait_fields(main, word=third, result=None, score="1 / 1")
+    answer_right(app, main, third, "2 / 3")
+    fourth = app.wait_pattern(main, other_than=third)
+    answer_right(app, main, fourth, "3 / 4")
+    missed = [app.lists.solve(w)[1] for w in (first, second)]
+    box = final_box(app, "3/4", missed)
+    # Behind the box the game is over.
+    app.wait_game_over(main, True)
+    app.screenshot(box)
+
+    app.key("Tab")
+    wait_for(f"{REPEAT_MISSED!r} to have the focus", lambda: box.focused() == REPEAT_MISSED,
+             seen=box.focused)
+    app.key("Return")
+    app.wait_window_gone(APP_TITLE)
+    app.wait_active(main)
+    label = name + MISSED_SUFFIX + " :"
+    shown = app.wait_pattern(main)
+    app.wait_fields(main, word=shown, list_label=label, result=None, score=None)
+    app.wait_game_over(main, False)
+    asked = []
+    for n in (1, 2):
+        if n > 1:
+            shown = app.wait_pattern(main, other_than=shown)
+        asked.append(app.lists.solve(shown)[1])
+        answer_right(app, main, shown, f"{n} / {n}")
+    check(sorted(asked) == sorted(missed), f"the missed words {missed} played again as {asked}")
+
+    # All right this time: the score alone, and OK alone. Esc gives OK: no new game.
+    final_box(app, "2/2", [])
+    app.key("Escape")
+    app.wait_window_gone(APP_TITLE)
+    app.wait_active(main)
+    app.wait_fields(main, word=asked[-1], list_label=label, result=None, score="2 / 2")
+    app.wait_game_over(main, True)
+
+    # "Nuove liste" (Alt+N) starts a game on a new draw: the letters are back, and the hint.
+    app.key("alt+n")
+    shown = app.wait_pattern(main)
+    fields = app.wait_fields(main, word=shown, result=None, score=None)
+    check(fields.list_label == app.lists.solve(shown)[0] + " :", f"after Nuove liste: {fields}")
+    app.wait_game_over(main, False)
+
+
 def sound(app):
     """A wrong answer sounds the warning; a right one is silent. Under X the letters are typed,
     under Wayland given through the letter buttons."""
@@ -395,10 +469,29 @@ def speech(app):
     wrong = answer_wrong(app, main, second, "1 / 2")
     third = app.wait_pattern(main, other_than=second)
     heard = spoken.wait_said(f'"{wrong}" SBAGLIATO, 1 / 2', after=heard)
-    spoken.wait_spelled(third, after=heard)
+    heard = spoken.wait_spelled(third, after=heard)
+
+    # At the end of the game (the last word answered with a click on its letter) the player
+    # hears the words to practise (here the first two, answered wrong), which the final message
+    # names: the screen reader reads it as it comes up.
+    # Just before it the program announces them spelled. (Orca 43 does not say that
+    # announcement: the message, come up at once, takes its place.)
+    answer_right(app, main, third, "2 / 3")
+    fourth = app.wait_pattern(main, other_than=third)
+    _, word, letter = app.lists.solve(fourth)
+    main.click(letter)
+    app.wait_fields(main, word=word, result=f'"{letter}" CORRETTO', score="3 / 4")
+    missed = [app.lists.solve(w)[1] for w in (first, second)]
+    final_box(app, "3/4", missed)
+    spoken.wait_said("Da ripassare: " + ", ".join(missed), after=heard)
+    announced = [n.get_name() for n in walk(main.node)
+                 if n.get_role() == Atspi.Role.NOTIFICATION]
+    check(len(announced) == 1 and says(announced[0], "Da ripassare")
+          and all(spells(announced[0], word) for word in missed),
+          f"the last announcement, {announced}, does not spell the words to practise {missed}")
 
 
-SCENARIOS = {f.__name__: f for f in (startup, play, chooser, about, speech)}
+SCENARIOS = {f.__name__: f for f in (startup, play, replay, chooser, about, speech)}
 SCENARIOS.update(sound_x11=sound, sound_wayland=sound)
 SCENARIOS["soak"] = soak  # run by run-soak.sh
 

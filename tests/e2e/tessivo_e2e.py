@@ -35,6 +35,17 @@ ABOUT_TITLE = "Informazioni sull'autore"
 LETTERS = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
 RESULT_RE = re.compile(r'^"(.)" (CORRETTO|SBAGLIATO)$')
 SCORE_RE = re.compile(r"^(\d+) / (\d+)$")
+HINT = "Clicca su una lettera (o premi un tasto sulla tastiera) per completare la parola."
+GAME_OVER_HINT = "Partita finita: premi «Nuove liste» o «Liste» per giocare ancora."
+REPEAT_MISSED = "Ripeti gli errori"
+MISSED_SUFFIX = " (errori)"  # after the list's name while the missed words are played again
+
+
+def final_message(score, missed):
+    """The message at the end of a game: the score ("3/4") and the words missed, if any (fewer
+    than the 20 it names)."""
+    text = f"La partita è finita. Il tuo punteggio è di {score}"
+    return text + ("\n\nDa ripassare: " + ", ".join(missed) if missed else "")
 
 
 Fields = collections.namedtuple("Fields", "word result score list_label")
@@ -305,12 +316,21 @@ class Window:
         return sorted(found, key=lambda n: extents(n)[0])
 
     def focused(self):
-        """The name of the control on show that has the keyboard focus, or None."""
-        found = [n.get_name() for n in self.nodes() if has_state(n, Atspi.StateType.FOCUSED)]
+        """The name of the control on show that has the keyboard focus, or None. (A group that
+        hands its focus to one of its controls, as a message box's row of buttons does, says
+        that it has the focus too while that control has it: it is not counted.)"""
+        found = [n.get_name() for n in self.nodes() if has_state(n, Atspi.StateType.FOCUSED)
+                 and has_state(n, Atspi.StateType.FOCUSABLE)]
         return found[0] if len(found) == 1 else None
 
     def buttons(self):
         return [n.get_name() for n in self.nodes(Atspi.Role.PUSH_BUTTON)]
+
+    def keyboard(self):
+        """The letter keyboard's buttons on show, in the order of the tree (which is their
+        order on the keyboard), as (character, node); a space's button is named "spazio"."""
+        return [(n.get_name(), n) for n in self.nodes(Atspi.Role.PUSH_BUTTON)
+                if len(n.get_name()) == 1 or n.get_name() == "spazio"]
 
     def has_button(self, name):
         return name in self.buttons()
@@ -422,7 +442,12 @@ class App:
             word=main.label(self.lists.is_word_or_pattern, texts),
             result=main.label(lambda t: RESULT_RE.match(t) is not None, texts),
             score=main.label(lambda t: SCORE_RE.match(t) is not None, texts),
-            list_label=main.label(lambda t: t in [n + " :" for n in self.lists.names], texts))
+            list_label=main.label(lambda t: t in self.list_labels(), texts))
+
+    def list_labels(self):
+        """What the list label may read: a list's name, or its name while its missed words are
+        played again, then " :"."""
+        return [n + s + " :" for n in self.lists.names for s in ("", MISSED_SUFFIX)]
 
     def word(self, main):
         return self.fields(main).word
@@ -435,6 +460,18 @@ class App:
             return now if all(getattr(now, k) == v for k, v in expected.items()) else None
         return wait_for(f"the main window to show {expected}", probe, timeout,
                         seen=lambda: self.fields(main))
+
+    def wait_game_over(self, main, over):
+        """Waits until the main window shows a game over (the letters disabled, the hint telling
+        how to play again) or a game under way (the letters enabled, the usual hint)."""
+        def shows():
+            texts = main.texts()
+            hint = GAME_OVER_HINT if over else HINT
+            enabled = [has_state(n, Atspi.StateType.ENABLED) for _, n in main.keyboard()]
+            return hint in texts and enabled and set(enabled) == {not over}
+        wait_for("the game over" if over else "a game under way", shows,
+                 seen=lambda: (main.texts(), [(c, has_state(n, Atspi.StateType.ENABLED))
+                                              for c, n in main.keyboard()]))
 
     def wait_pattern(self, main, other_than=None):
         """Waits for a word with its hole (another one than other_than) and returns it."""
@@ -472,7 +509,10 @@ class App:
 
     def click_at(self, node):
         x, y = centre(node)
-        xdotool("mousemove", "--sync", x, y)
+        # Moving with --sync waits for the pointer to move: not when it is there already.
+        where = dict(line.split("=", 1) for line in xdotool("getmouselocation", "--shell").split())
+        if (int(where["X"]), int(where["Y"])) != (x, y):
+            xdotool("mousemove", "--sync", x, y)
         xdotool("click", 1)
 
     # Artefacts ---------------------------------------------------------------------------------
