@@ -160,11 +160,25 @@ EOF
       test -S "$socket"
     # Orca talks to this server only: with no server, its client would start one of its own.
     export SPEECHD_ADDRESS="unix_socket:$socket"
-    orca >"$work/orca.log" 2>&1 &
-    service_pids+=($!)
+    # Orca runs once for each user on the whole machine: while the Orca of another test run is
+    # on, it says so and ends at once. It is started again, for 30 seconds at most.
+    orca_deadline=$((SECONDS + 30))
+    while :; do
+      orca >"$work/orca.log" 2>&1 &
+      orca_pid=$!
+      orca_start=${EPOCHREALTIME/./}
+      wait_until 10 sh -c "test -s '$E2E_SPOKEN' || ! kill -0 $orca_pid"
+      if kill -0 "$orca_pid" 2>/dev/null || ! grep -q "Another screen reader" "$work/orca.log" ||
+        ((SECONDS > orca_deadline)); then
+        break
+      fi
+      log "the orca of another test run is on: waiting for it to end"
+      sleep 1
+    done
+    service_pids+=("$orca_pid")
     # Orca is ready once it has said that it is on (about a second after its start).
-    orca_start=${EPOCHREALTIME/./}
-    wait_for_service 30 $! "$work/orca.log" "the screen reader (orca)" test -s "$E2E_SPOKEN"
+    wait_for_service 30 "$orca_pid" "$work/orca.log" "the screen reader (orca)" \
+      test -s "$E2E_SPOKEN"
     log "orca spoke $(((${EPOCHREALTIME/./} - orca_start) / 1000)) ms after its start:" \
       "$(head -n 1 "$E2E_SPOKEN")"
   fi
