@@ -14,6 +14,9 @@
 # sound_* scenarios give the program a private PulseAudio server whose only output is a null sink
 # that the scenario records; the speech scenario runs the Orca screen reader, whose speech
 # (speech-dispatcher with a text output module) is appended to a file instead of being heard.
+# The lists are those of lists/, A-Z words, played on a US keyboard; the accents scenario plays
+# those of accented-lists/, with accented capitals (saved as UTF-8 by a Linux editor), on an
+# Italian keyboard.
 # Every process started here carries a marker in its environment; on the way out, whatever
 # happened, each of them is ended by its process id and the temporary folder is removed.
 set -uo pipefail
@@ -76,6 +79,19 @@ listener_of() {
     *) echo none ;;
   esac
 }
+# The folder of test lists a scenario plays, and the keyboard layout of its X display.
+lists_of() {
+  case $1 in
+    accents) echo accented-lists ;;
+    *) echo lists ;;
+  esac
+}
+keyboard_of() {
+  case $1 in
+    accents) echo it ;;
+    *) echo us ;;
+  esac
+}
 
 # ---------------------------------------------------------------------------------------------
 # Inside the D-Bus session: display server or window manager, accessibility bus, listeners,
@@ -102,6 +118,9 @@ if [ "${1:-}" = --in-session ]; then
     service_pids+=($!)
     wait_for_service 20 $! "$work/openbox.log" "the window manager (openbox)" \
       sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+    # The keyboard layout is set before the program starts, as on the player's computer.
+    layout=$(keyboard_of "$scenario")
+    setxkbmap -layout "$layout" || fail "setxkbmap cannot set the keyboard layout $layout"
   fi
 
   launcher=
@@ -230,7 +249,8 @@ $(cat "$work/tessivo.log")"
   # on the accessibility bus.
 
   export TESSIVO_PID=$app_pid TESSIVO_WINDOW=$window TESSIVO_FOLDER="$work/app"
-  export E2E_LISTS="$here/lists" E2E_ARTIFACTS="$artifacts" E2E_SCENARIO="$scenario"
+  E2E_LISTS="$here/$(lists_of "$scenario")"
+  export E2E_LISTS E2E_ARTIFACTS="$artifacts" E2E_SCENARIO="$scenario"
   export E2E_WORK="$work" E2E_DISPLAY=$display PYTHONDONTWRITEBYTECODE=1
   timeout -k 5 "$time_limit" "$python" "$here/scenarios.py" "$scenario"
   status=$?
@@ -282,7 +302,7 @@ listener=$(listener_of "$scenario")
 
 tools=(dbus-run-session dbus-send timeout)
 if [ "$display" = x11 ]; then
-  tools+=(Xvfb openbox xdotool xprop import)
+  tools+=(Xvfb openbox xdotool xprop import setxkbmap)
 else
   tools+=(weston)
 fi
@@ -335,7 +355,8 @@ mkdir -p "$work/app/tutte_le_liste" "$work/runtime" "$work/home" "$work/data"
 ln -s /usr/share/sounds "$work/data/sounds" || fail "cannot link the sound themes"
 chmod 700 "$work/runtime"
 cp "$binary" "$work/app/tessivo" || fail "cannot copy the program"
-cp "$here"/lists/*.txt "$work/app/tutte_le_liste/" || fail "cannot copy the test lists"
+cp "$here/$(lists_of "$scenario")"/*.txt "$work/app/tutte_le_liste/" ||
+  fail "cannot copy the test lists"
 
 export TESSIVO_E2E_RUN=$marker
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"

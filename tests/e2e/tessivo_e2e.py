@@ -65,14 +65,18 @@ def check(condition, message):
 
 
 class Lists:
-    """The known lists of the test list folder: name -> words, in file order."""
+    """The known lists of the test list folder: name -> words, in file order. They are saved as
+    a Linux editor saves them: UTF-8 without a byte-order mark, lines ended by LF."""
 
     def __init__(self, folder):
         self.words = {}
         for entry in sorted(os.listdir(folder)):
             if entry.endswith(".txt"):
-                with open(os.path.join(folder, entry), encoding="ascii") as f:
-                    self.words[entry[: -len(".txt")]] = f.read().split()
+                with open(os.path.join(folder, entry), "rb") as f:
+                    data = f.read()
+                check(not data.startswith(b"\xef\xbb\xbf") and b"\r" not in data,
+                      f"the test list {entry} has a byte-order mark or CR line ends")
+                self.words[entry[: -len(".txt")]] = data.decode("utf-8").split()
         check(len(self.words) == 3, f"expected three test lists in {folder}")
         # Every word with one letter hidden must point to one word of one list only, or the
         # right answer and the list on show could not be told.
@@ -80,7 +84,7 @@ class Lists:
         check(len(set(words)) == len(words), f"a test word is in two lists: {words}")
         seen = {}
         for word in words:
-            check(word.isupper() and word.isalpha(), f"test word {word!r} is not A-Z")
+            check(word.isupper() and word.isalpha(), f"test word {word!r} is not in capitals")
             for i in range(len(word)):
                 pattern = word[:i] + "_" + word[i + 1 :]
                 other = seen.setdefault(pattern, word)
@@ -112,6 +116,12 @@ class Lists:
     def wrong_letter(word):
         """A letter that is not in the word at all."""
         return next(c for c in "QXZKJWYH" if c not in word)
+
+    def beyond_a_to_z(self, name):
+        """The characters of a list other than A to Z, in code page 1252 order: the characters
+        of the keyboard's rows under the letters."""
+        found = {c for word in self.words[name] for c in word if c not in LETTERS}
+        return sorted(found, key=lambda c: c.encode("cp1252"))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -192,6 +202,35 @@ def x_auto_repeat_on():
         state = _XKeyboardState()
         xlib.XGetKeyboardControl(display, ctypes.byref(state))  # a round trip: the change is in
         check(state.global_auto_repeat == 1, "the X server's key repeat stays off")
+    finally:
+        xlib.XCloseDisplay(display)
+
+
+def x_keyboard_layout():
+    """The X server's keyboard layout ("us", "it")."""
+    out = subprocess.run(["setxkbmap", "-query"], capture_output=True, text=True,
+                         timeout=WAIT_S).stdout
+    found = re.search(r"^layout:\s*(\S+)$", out, re.MULTILINE)
+    check(found is not None, f"setxkbmap -query gave no layout: {out!r}")
+    return found[1]
+
+
+def x_keycode(name):
+    """The key that types an X key symbol in the X server's keyboard map (0: no key does)."""
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XStringToKeysym.restype = ctypes.c_ulong
+    xlib.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
+    xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    symbol = xlib.XStringToKeysym(name.encode("ascii"))
+    check(symbol != 0, f"{name!r} is no X key symbol")
+    display = xlib.XOpenDisplay(None)
+    check(display, "cannot open the X display")
+    try:
+        return xlib.XKeysymToKeycode(display, symbol)
     finally:
         xlib.XCloseDisplay(display)
 
