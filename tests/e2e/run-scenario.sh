@@ -14,9 +14,9 @@
 # sound_* scenarios give the program a private PulseAudio server whose only output is a null sink
 # that the scenario records; the speech scenario runs the Orca screen reader, whose speech
 # (speech-dispatcher with a text output module) is appended to a file instead of being heard.
-# The lists are those of lists/, A-Z words, played on a US keyboard; the accents scenario plays
-# those of accented-lists/, with accented capitals (saved as UTF-8 by a Linux editor), on an
-# Italian keyboard.
+# The lists are those of lists/, A-Z words, played on a US keyboard; the accents scenario and
+# the soak play those of accented-lists/, with accented capitals (saved as UTF-8 by a Linux
+# editor), on an Italian keyboard.
 # Every process started here carries a marker in its environment; on the way out, whatever
 # happened, each of them is ended by its process id and the temporary folder is removed.
 set -uo pipefail
@@ -82,13 +82,13 @@ listener_of() {
 # The folder of test lists a scenario plays, and the keyboard layout of its X display.
 lists_of() {
   case $1 in
-    accents) echo accented-lists ;;
+    accents | soak) echo accented-lists ;;
     *) echo lists ;;
   esac
 }
 keyboard_of() {
   case $1 in
-    accents) echo it ;;
+    accents | soak) echo it ;;
     *) echo us ;;
   esac
 }

@@ -19,6 +19,7 @@ import re
 import signal
 import subprocess
 import time
+import unicodedata
 import wave
 
 import gi
@@ -122,6 +123,18 @@ class Lists:
         of the keyboard's rows under the letters."""
         found = {c for word in self.words[name] for c in word if c not in LETTERS}
         return sorted(found, key=lambda c: c.encode("cp1252"))
+
+
+def keysym(character):
+    """The name of the X key symbol that types a character: the character itself for A to Z and
+    a to z, the name X gives it for an accented Latin letter ("agrave" for "à")."""
+    if character.isascii():
+        return character
+    found = re.fullmatch(r"LATIN (SMALL|CAPITAL) LETTER (\w) WITH (\w+)",
+                         unicodedata.name(character))
+    check(found is not None, f"no X key symbol known for {character!r}")
+    letter = found[2].lower() if found[1] == "SMALL" else found[2]
+    return letter + found[3].lower()
 
 
 # ---------------------------------------------------------------------------------------------
