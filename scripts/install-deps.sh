@@ -12,11 +12,12 @@ build=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-de
 package=(dpkg-dev file)
 # The end-to-end tests also record the program's sound from a private sound server (pulseaudio,
 # pulseaudio-utils), run it under a headless Wayland compositor (weston, qt6-wayland) and listen
-# to it through the Orca screen reader (orca, which brings speech-dispatcher).
-test=(libgtest-dev xvfb xauth xdotool openbox x11-utils dbus dbus-x11 at-spi2-core
-      gir1.2-atspi-2.0 python3 python3-gi imagemagick locales time git libxcb1-dev clang-format
-      lintian desktop-file-utils appstream pulseaudio pulseaudio-utils orca weston qt6-wayland
-      clang libclang-rt-14-dev)
+# to it through the Orca screen reader (orca, which brings speech-dispatcher); they play accented
+# lists on the Italian keyboard layout (setxkbmap from x11-xkb-utils, the layouts in xkb-data).
+test=(libgtest-dev xvfb xauth xdotool openbox x11-utils x11-xkb-utils xkb-data dbus dbus-x11
+      at-spi2-core gir1.2-atspi-2.0 python3 python3-gi imagemagick locales time git libxcb1-dev
+      clang-format lintian desktop-file-utils appstream pulseaudio pulseaudio-utils orca weston
+      qt6-wayland clang libclang-rt-14-dev)
 
 want=("${build[@]}")
 case "${1:-run}" in

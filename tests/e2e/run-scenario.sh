@@ -14,6 +14,9 @@
 # sound_* scenarios give the program a private PulseAudio server whose only output is a null sink
 # that the scenario records; the speech scenario runs the Orca screen reader, whose speech
 # (speech-dispatcher with a text output module) is appended to a file instead of being heard.
+# The lists are those of lists/, A-Z words, played on a US keyboard; the accents scenario and
+# the soak play those of accented-lists/, with accented capitals (saved as UTF-8 by a Linux
+# editor), on an Italian keyboard.
 # Every process started here carries a marker in its environment; on the way out, whatever
 # happened, each of them is ended by its process id and the temporary folder is removed.
 set -uo pipefail
@@ -76,6 +79,19 @@ listener_of() {
     *) echo none ;;
   esac
 }
+# The folder of test lists a scenario plays, and the keyboard layout of its X display.
+lists_of() {
+  case $1 in
+    accents | soak) echo accented-lists ;;
+    *) echo lists ;;
+  esac
+}
+keyboard_of() {
+  case $1 in
+    accents | soak) echo it ;;
+    *) echo us ;;
+  esac
+}
 
 # ---------------------------------------------------------------------------------------------
 # Inside the D-Bus session: display server or window manager, accessibility bus, listeners,
@@ -102,6 +118,9 @@ if [ "${1:-}" = --in-session ]; then
     service_pids+=($!)
     wait_for_service 20 $! "$work/openbox.log" "the window manager (openbox)" \
       sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+    # The keyboard layout is set before the program starts, as on the player's computer.
+    layout=$(keyboard_of "$scenario")
+    setxkbmap -layout "$layout" || fail "setxkbmap cannot set the keyboard layout $layout"
   fi
 
   launcher=
@@ -160,11 +179,25 @@ EOF
       test -S "$socket"
     # Orca talks to this server only: with no server, its client would start one of its own.
     export SPEECHD_ADDRESS="unix_socket:$socket"
-    orca >"$work/orca.log" 2>&1 &
-    service_pids+=($!)
+    # Orca runs once for each user on the whole machine: while the Orca of another test run is
+    # on, it says so and ends at once. It is started again, for 30 seconds at most.
+    orca_deadline=$((SECONDS + 30))
+    while :; do
+      orca >"$work/orca.log" 2>&1 &
+      orca_pid=$!
+      orca_start=${EPOCHREALTIME/./}
+      wait_until 10 sh -c "test -s '$E2E_SPOKEN' || ! kill -0 $orca_pid"
+      if kill -0 "$orca_pid" 2>/dev/null || ! grep -q "Another screen reader" "$work/orca.log" ||
+        ((SECONDS > orca_deadline)); then
+        break
+      fi
+      log "the orca of another test run is on: waiting for it to end"
+      sleep 1
+    done
+    service_pids+=("$orca_pid")
     # Orca is ready once it has said that it is on (about a second after its start).
-    orca_start=${EPOCHREALTIME/./}
-    wait_for_service 30 $! "$work/orca.log" "the screen reader (orca)" test -s "$E2E_SPOKEN"
+    wait_for_service 30 "$orca_pid" "$work/orca.log" "the screen reader (orca)" \
+      test -s "$E2E_SPOKEN"
     log "orca spoke $(((${EPOCHREALTIME/./} - orca_start) / 1000)) ms after its start:" \
       "$(head -n 1 "$E2E_SPOKEN")"
   fi
@@ -216,7 +249,8 @@ $(cat "$work/tessivo.log")"
   # on the accessibility bus.
 
   export TESSIVO_PID=$app_pid TESSIVO_WINDOW=$window TESSIVO_FOLDER="$work/app"
-  export E2E_LISTS="$here/lists" E2E_ARTIFACTS="$artifacts" E2E_SCENARIO="$scenario"
+  E2E_LISTS="$here/$(lists_of "$scenario")"
+  export E2E_LISTS E2E_ARTIFACTS="$artifacts" E2E_SCENARIO="$scenario"
   export E2E_WORK="$work" E2E_DISPLAY=$display PYTHONDONTWRITEBYTECODE=1
   timeout -k 5 "$time_limit" "$python" "$here/scenarios.py" "$scenario"
   status=$?
@@ -268,7 +302,7 @@ listener=$(listener_of "$scenario")
 
 tools=(dbus-run-session dbus-send timeout)
 if [ "$display" = x11 ]; then
-  tools+=(Xvfb openbox xdotool xprop import)
+  tools+=(Xvfb openbox xdotool xprop import setxkbmap)
 else
   tools+=(weston)
 fi
@@ -321,7 +355,8 @@ mkdir -p "$work/app/tutte_le_liste" "$work/runtime" "$work/home" "$work/data"
 ln -s /usr/share/sounds "$work/data/sounds" || fail "cannot link the sound themes"
 chmod 700 "$work/runtime"
 cp "$binary" "$work/app/tessivo" || fail "cannot copy the program"
-cp "$here"/lists/*.txt "$work/app/tutte_le_liste/" || fail "cannot copy the test lists"
+cp "$here/$(lists_of "$scenario")"/*.txt "$work/app/tutte_le_liste/" ||
+  fail "cannot copy the test lists"
 
 export TESSIVO_E2E_RUN=$marker
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"

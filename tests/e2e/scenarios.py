@@ -3,7 +3,8 @@ it plays and makes the screen reader say.
 
 Run by run-scenario.sh as `scenarios.py <scenario>`. Each scenario begins with the program just
 shown, its first game running on list 1 of a draw among the three test lists (tests/e2e/lists,
-four words each, every word with a hole fitting one word only).
+four words each, every word with a hole fitting one word only; for the accents scenario
+tests/e2e/accented-lists, on an Italian keyboard).
 """
 
 import os
@@ -12,11 +13,10 @@ import time
 import traceback
 
 from soak import soak
-from tessivo_e2e import ABOUT_TITLE, APP_TITLE, CHOOSER_TITLE, HEARD_DBFS, LETTERS, App, Atspi, \
-    Speech, check, extents, has_state, record, wait_for, x_frame_buttons, x_property, \
-    x_size_hints, x_window_name, x_windows_of
-
-FINAL_MESSAGE = "La partita è finita. Il tuo punteggio è di {}"
+from tessivo_e2e import ABOUT_TITLE, APP_TITLE, CHOOSER_TITLE, HEARD_DBFS, LETTERS, \
+    MISSED_SUFFIX, REPEAT_MISSED, App, Atspi, Speech, check, extents, final_message, has_state, \
+    record, says, spells, wait_for, walk, x_frame_buttons, x_keyboard_layout, x_keycode, \
+    x_property, x_size_hints, x_window_name, x_windows_of
 
 
 def first_game(app):
@@ -47,6 +47,21 @@ def answer_wrong(app, main, shown, score):
     app.key(wrong.lower())
     app.wait_fields(main, result=f'"{wrong}" SBAGLIATO', score=score)
     return wrong
+
+
+def final_box(app, score, missed):
+    """Waits for the final message, under the application's title, and checks it: the score
+    ("3/4") and the words missed, in the order they were missed; "Ripeti gli errori" beside OK
+    when words were missed, else OK alone; OK, the default, has the focus. Returns the box."""
+    box = app.wait_window(APP_TITLE)
+    app.wait_active(box)
+    texts, buttons = box.texts(), box.buttons()
+    check(texts == [final_message(score, missed)] and
+          buttons == ([REPEAT_MISSED, "OK"] if missed else ["OK"]),
+          f"final message for {score} with the words missed {missed}: {box.describe()}")
+    wait_for("OK to have the focus in the final message", lambda: box.focused() == "OK",
+             seen=box.focused)
+    return box
 
 
 def facile_box(main):
@@ -171,20 +186,23 @@ def play(app):
     check(shown == sorted(words), f"a game shows every word once: {shown}, list {words}")
 
     # The last word right: after the pause, the final message under the application's title.
+    # It names the words missed, in that order: the second (answered wrong before it was
+    # answered right) and the third (answered wrong with easy mode off). Enter gives OK.
     answer_right(app, main, fourth, "3 / 4")
-    box = app.wait_window(APP_TITLE)
-    check(FINAL_MESSAGE.format("3/4") in box.texts(), f"final message {box.describe()}")
+    missed = [app.lists.solve(w)[1] for w in (second, third)]
+    final_box(app, "3/4", missed)
     x_windows = x_windows_of(app.pid)
     check(APP_TITLE in x_windows.values(), f"no X window titled {APP_TITLE!r}: {x_windows}")
-    app.wait_active(box)
     app.key("Return")
     app.wait_window_gone(APP_TITLE)
 
-    # The ended game stays on screen: closing the message starts no new game.
+    # The ended game stays on screen: closing the message with OK starts no new game; the
+    # letters are disabled and the hint says how to play again.
     app.wait_active(main)
     last_word = app.lists.solve(fourth)[1]
     ended = app.wait_fields(main, word=last_word, result=None, score="3 / 4")
     check(ended.list_label == name + " :", f"the list label stays: {ended}")
+    app.wait_game_over(main, True)
     app.screenshot(main)
     fields = app.fields(main)
     check(fields == ended, f"no new game after the final message: {fields}")
@@ -345,6 +363,197 @@ def about(app):
     answer_right(app, main, current, "2 / 2")
 
 
+def replay(app):
+    """A game with a word answered wrong and a word skipped; its final message offers
+    "Ripeti gli errori", reached with Tab and pressed with Enter: a new game on just those two
+    words, each once, its score counted from 0, and at its end, all right, the score alone."""
+    main, name, first = first_game(app)
+    check(len(app.lists.words[name]) == 4, f"list {name} must have four words for this scenario")
+    # The first word wrong, then right; the second skipped ("Seguente", Alt+S); the others right.
+    answer_wrong(app, main, first, "0 / 1")
+    answer_right(app, main, first, "1 / 1")
+    second = app.wait_pattern(main, other_than=first)
+    app.wait_fields(main, word=second, result=None)
+    app.key("alt+s")
+    third = app.wait_pattern(main, other_than=second)
+    app.wait_fields(main, word=third, result=None, score="1 / 1")
+    answer_right(app, main, third, "2 / 3")
+    fourth = app.wait_pattern(main, other_than=third)
+    answer_right(app, main, fourth, "3 / 4")
+    missed = [app.lists.solve(w)[1] for w in (first, second)]
+    box = final_box(app, "3/4", missed)
+    # Behind the box the game is over.
+    app.wait_game_over(main, True)
+    app.screenshot(box)
+
+    app.key("Tab")
+    wait_for(f"{REPEAT_MISSED!r} to have the focus", lambda: box.focused() == REPEAT_MISSED,
+             seen=box.focused)
+    app.key("Return")
+    app.wait_window_gone(APP_TITLE)
+    app.wait_active(main)
+    label = name + MISSED_SUFFIX + " :"
+    shown = app.wait_pattern(main)
+    app.wait_fields(main, word=shown, list_label=label, result=None, score=None)
+    app.wait_game_over(main, False)
+    asked = []
+    for n in (1, 2):
+        if n > 1:
+            shown = app.wait_pattern(main, other_than=shown)
+        asked.append(app.lists.solve(shown)[1])
+        answer_right(app, main, shown, f"{n} / {n}")
+    check(sorted(asked) == sorted(missed), f"the missed words {missed} played again as {asked}")
+
+    # All right this time: the score alone, and OK alone. Esc gives OK: no new game.
+    final_box(app, "2/2", [])
+    app.key("Escape")
+    app.wait_window_gone(APP_TITLE)
+    app.wait_active(main)
+    app.wait_fields(main, word=asked[-1], list_label=label, result=None, score="2 / 2")
+    app.wait_game_over(main, True)
+
+    # "Nuove liste" (Alt+N) starts a game on a new draw: the letters are back, and the hint.
+    app.key("alt+n")
+    shown = app.wait_pattern(main)
+    fields = app.wait_fields(main, word=shown, result=None, score=None)
+    check(fields.list_label == app.lists.solve(shown)[0] + " :", f"after Nuove liste: {fields}")
+    app.wait_game_over(main, False)
+
+
+def choose_list(app, main, name):
+    """Plays a list from the chooser ("Liste"; a click on the list's button unless it is the
+    list played, which is pressed in; "Conferma"). Returns the first word of the new game."""
+    main.press("Liste")
+    dialog = app.wait_window(CHOOSER_TITLE)
+    app.wait_active(dialog)
+
+    def pressed_in():
+        return [b.get_name() for b in dialog.list_buttons(app.lists.names)
+                if has_state(b, Atspi.StateType.CHECKED)]
+    played = wait_for("a list button pressed in", pressed_in, seen=pressed_in)
+    if played != [name]:
+        app.click_at(dialog.list_buttons([name])[0])
+        wait_for(f"the button of {name} pressed in", lambda: pressed_in() == [name],
+                 seen=pressed_in)
+    dialog.press("Conferma")
+    app.wait_window_gone(CHOOSER_TITLE)
+    app.wait_active(main)
+
+    def new_game():
+        now = app.fields(main)
+        started = now.word and "_" in now.word and now.score is None
+        return now.word if started and now.list_label == name + " :" else None
+    return wait_for(f"a new game on {name}", new_game, seen=lambda: app.fields(main))
+
+
+# How many games of the accented list the accents scenario may play to see a hidden "À" and
+# another word's hidden accented letter: a game misses the first about once in four or five.
+ACCENTS_GAMES = 12
+
+
+def accents(app):
+    """A list of accented capitals saved as UTF-8 by a Linux editor (accented-lists/), played on
+    an Italian keyboard: its words are shown right, the keyboard grows a row for its accented
+    capitals, a hidden "À" is answered with the Italian keyboard's à key and another word's
+    hidden accented letter with a click on its button. The hidden letter is drawn at random:
+    the words are played (the others skipped) until both have come."""
+    # The Italian layout types à with a key of its own (xdotool then presses that key).
+    layout = x_keyboard_layout()
+    check(layout == "it", f"the keyboard layout is {layout!r}, not the Italian one")
+    agrave_key = x_keycode("agrave")
+    check(agrave_key != 0, "no key of the keyboard types à")
+    main, _, _ = first_game(app)
+    accented = [n for n, words in app.lists.words.items() if not all(w.isascii() for w in words)]
+    check(len(accented) == 1, f"one test list of accented words, not {accented}")
+    accented = accented[0]
+    words = app.lists.words[accented]
+    extra = app.lists.beyond_a_to_z(accented)
+    plain = next(n for n in app.lists.names if n != accented)
+
+    # A list of A to Z: the keyboard has the letters only, the window its usual size.
+    choose_list(app, main, plain)
+    check([c for c, _ in main.keyboard()] == LETTERS, f"keyboard of {plain}: {main.keyboard()}")
+    wx, wy, ww, wh = extents(main.node)
+    check((ww, wh) == (645, 457), f"the main window is {ww} x {wh} for a list of A to Z")
+    liste = extents(main.button("Liste"))
+
+    # The accented list: a row under "N" to "Z" of its other characters in code page order,
+    # like the letters' buttons; the window and the panels under the keyboard 50 pixels lower.
+    choose_list(app, main, accented)
+    keys = dict(main.keyboard())
+    check(list(keys) == LETTERS + extra, f"keyboard of {accented}: {list(keys)}, not {extra}")
+    ax, ay, _, _ = extents(keys["A"])
+    for i, character in enumerate(extra):
+        where = extents(keys[character])
+        expected = (ax + 48 * (i % 13), ay + 100 + 50 * (i // 13), 44, 44)
+        check(where == expected, f"button {character} at {where}, expected {expected}")
+    wx2, wy2, ww, wh = extents(main.node)
+    rows = (len(extra) + 12) // 13
+    check((ww, wh) == (645, 457 + 50 * rows), f"the main window is {ww} x {wh}, {rows} row(s) more")
+    moved = extents(main.button("Liste"))
+    check(moved[0] - wx2 == liste[0] - wx and moved[1] - wy2 == liste[1] - wy + 50 * rows,
+          f"'Liste' at {moved} in a window at {(wx2, wy2)}, before {liste} in one at {(wx, wy)}")
+    app.screenshot(main)
+    # The row's buttons are tab stops after "Z", before "Facile".
+    check(main.focused() == "A", f"{main.focused()!r} has the focus, not 'A'")
+    for tabs, focused in ((25, "Z"), (1, extra[0]), (len(extra) - 1, extra[-1]), (1, "Facile")):
+        app.key(*["Tab"] * tabs)
+        wait_for(f"{focused!r} to have the focus", lambda: main.focused() == focused,
+                 seen=main.focused)
+    app.key(*["shift+Tab"] * (26 + len(extra)))
+    wait_for("'A' to have the focus again", lambda: main.focused() == "A", seen=main.focused)
+
+    # The words: a hidden "À" typed with the à key, then another word's hidden accented letter
+    # clicked; the others skipped, but for the last word of a game, answered right.
+    typed = clicked = None  # the words answered so
+    whole = set()  # the words seen whole on screen
+    for game in range(1, ACCENTS_GAMES + 1):
+        if game > 1:
+            choose_list(app, main, accented)
+        right, asked, skipped, shown = 0, 0, [], None
+        while asked < len(words):
+            shown = app.wait_pattern(main, other_than=shown)
+            asked += 1
+            _, word, hidden = app.lists.solve(shown)
+            if hidden == "À" and typed is None:
+                app.key("agrave")
+                typed = word
+            elif hidden not in LETTERS and clicked is None and word != typed:
+                app.click_at(main.button(hidden))
+                clicked = word
+            elif asked == len(words):
+                if hidden in LETTERS:
+                    app.type(hidden.lower())
+                else:
+                    app.click_at(main.button(hidden))
+            else:
+                app.key("alt+s")
+                skipped.append(word)
+                continue
+            right += 1
+            app.wait_fields(main, word=word, result=f'"{hidden}" CORRETTO',
+                            score=f"{right} / {asked}")
+            whole.add(word)
+        # The final message names the words skipped as they are written; Esc gives OK.
+        final_box(app, f"{right}/{asked}", skipped)
+        whole.update(skipped)
+        app.key("Escape")
+        app.wait_window_gone(APP_TITLE)
+        app.wait_active(main)
+        app.wait_fields(main, list_label=accented + " :", result=None,
+                        score=f"{right} / {asked}")
+        app.wait_game_over(main, True)
+        if typed and clicked:
+            break
+    check(typed and clicked, f"in {ACCENTS_GAMES} games no hidden À (answered: {typed}) or "
+          f"no other hidden accented letter (answered: {clicked})")
+    print(f"accents: À typed in {typed}, an accented letter clicked in {clicked}, in {game} "
+          f"game(s)")
+    check("CITTÀ" in whole, f"CITTÀ was never shown whole; words shown whole: {whole}")
+    # The key typed was the layout's own: xdotool left the keyboard map as it was.
+    check(x_keycode("agrave") == agrave_key, "the key of à changed while it was typed")
+
+
 def sound(app):
     """A wrong answer sounds the warning; a right one is silent. Under X the letters are typed,
     under Wayland given through the letter buttons."""
@@ -395,10 +604,29 @@ def speech(app):
     wrong = answer_wrong(app, main, second, "1 / 2")
     third = app.wait_pattern(main, other_than=second)
     heard = spoken.wait_said(f'"{wrong}" SBAGLIATO, 1 / 2', after=heard)
-    spoken.wait_spelled(third, after=heard)
+    heard = spoken.wait_spelled(third, after=heard)
+
+    # At the end of the game (the last word answered with a click on its letter) the player
+    # hears the words to practise (here the first two, answered wrong), which the final message
+    # names: the screen reader reads it as it comes up.
+    # Just before it the program announces them spelled. (Orca 43 does not say that
+    # announcement: the message, come up at once, takes its place.)
+    answer_right(app, main, third, "2 / 3")
+    fourth = app.wait_pattern(main, other_than=third)
+    _, word, letter = app.lists.solve(fourth)
+    main.click(letter)
+    app.wait_fields(main, word=word, result=f'"{letter}" CORRETTO', score="3 / 4")
+    missed = [app.lists.solve(w)[1] for w in (first, second)]
+    final_box(app, "3/4", missed)
+    spoken.wait_said("Da ripassare: " + ", ".join(missed), after=heard)
+    announced = [n.get_name() for n in walk(main.node)
+                 if n.get_role() == Atspi.Role.NOTIFICATION]
+    check(len(announced) == 1 and says(announced[0], "Da ripassare")
+          and all(spells(announced[0], word) for word in missed),
+          f"the last announcement, {announced}, does not spell the words to practise {missed}")
 
 
-SCENARIOS = {f.__name__: f for f in (startup, play, chooser, about, speech)}
+SCENARIOS = {f.__name__: f for f in (startup, play, replay, chooser, about, accents, speech)}
 SCENARIOS.update(sound_x11=sound, sound_wayland=sound)
 SCENARIOS["soak"] = soak  # run by run-soak.sh
 

@@ -3,12 +3,20 @@
 Run by run-soak.sh as the scenario "soak" of run-scenario.sh. After every input the window texts
 are read through the accessibility bus; the next input is drawn for what is on show then:
 
-- the main window: letters typed (small or capital, often the missing one) and clicked, a
-  digit, Return, "Seguente", "Liste", "Nuove liste", "Autore" and the "Facile" check box;
+- the main window: letters typed (small or capital, often the missing one; an accented one
+  small, with its key of the Italian keyboard) and clicked (A to Z, and the buttons of the
+  list's other characters), a digit, Return, "Seguente", "Liste", "Nuove liste", "Autore" and
+  the "Facile" check box;
 - the list chooser: its three list buttons, "Conferma", "Annulla", its close box, a key;
 - the About box: the mail link (its opener, a stand-in, told to fail now and then, which brings
   up the error box), "Chiudi", its close box, Escape, a key;
-- a message box (final score, error): Return, Escape or a click on OK.
+- a message box (final score, error): Return, Escape or a click on OK, and on a final score
+  that names missed words, a click on "Ripeti gli errori" (a game on just those words).
+
+The lists (accented-lists/) are one of accented capitals and two of A to Z: as the lists played
+change, the letter keyboard gains or loses its row of accented capitals, the window grows or
+shrinks with it and the commands move; the soak finds the controls again then. Once a game is
+over the letters are disabled: letters given then are no answers.
 
 During the one-second pause after a right answer the program drops letters (typed or clicked:
 the word on show is answered already) and holds commands (the command buttons, "Facile"), which
@@ -36,8 +44,8 @@ import random
 import subprocess
 import time
 
-from tessivo_e2e import ABOUT_TITLE, APP_TITLE, CHOOSER_TITLE, LETTERS, Atspi, Failure, GLib, \
-    centre, check, extents, walk, x_property
+from tessivo_e2e import ABOUT_TITLE, APP_TITLE, CHOOSER_TITLE, LETTERS, REPEAT_MISSED, Atspi, \
+    Failure, GLib, centre, check, extents, keysym, walk, x_property
 
 MAIL_ERROR = "Si è verificato un errore !!"
 MAIN = "(the main window)"  # stands for its title, which is the message boxes' too
@@ -135,16 +143,15 @@ class Soak:
         self.mail_opener = os.path.join(os.environ["XDG_RUNTIME_DIR"], "mail-opener")
         os.makedirs(self.mail_opener, exist_ok=True)
 
-        # The main window stays where it is: its controls are found once.
+        # The main window's controls: where they are, and the keyboard they were found with
+        # (the main window's extents and the characters after "Z"). "Seguente" is not on show
+        # while easy mode is off: it is placed from "Liste", beside it in the same bar.
+        self.keyboard = self.main.button("A").get_parent()
         self.main_places = {}
-        for node in self.main.nodes():
-            role, name = node.get_role(), node.get_name()
-            if role == Atspi.Role.PUSH_BUTTON or (role == Atspi.Role.CHECK_BOX
-                                                  and name == "Facile"):
-                self.main_places[name] = centre(node)
-        missing = [n for n in LETTERS + ["Seguente", "Liste", "Nuove liste", "Autore", "Esci",
-                                         "Facile"] if n not in self.main_places]
-        check(not missing, f"controls not found in the main window: {missing}")
+        self.main_places_for = None
+        self.layouts = collections.Counter()  # characters after "Z" -> times found so
+        self.seguente_from_liste = None
+        self.find_main_places()
         self.frame = self.frame_extents()
         self.labels = [n for n in walk(self.main.node) if n.get_role() == Atspi.Role.LABEL]
         self.chooser_places = None  # (the chooser's extents, its controls) once it has come up
@@ -152,6 +159,55 @@ class Soak:
         self.state = self.read()
 
     # Reading ------------------------------------------------------------------------------------
+
+    def keyboard_now(self):
+        """What tells the main window's layout: its extents, and the characters of the keyboard
+        after "Z" (which make the rows under the letters). None while the keyboard is being
+        made again."""
+        try:
+            count = self.keyboard.get_child_count()
+            beyond = [self.keyboard.get_child_at_index(i) for i in range(len(LETTERS), count)]
+            if None in beyond:
+                return None
+            return extents(self.main.node), tuple(n.get_name() for n in beyond)
+        except GLib.Error:
+            return None
+
+    def find_main_places(self):
+        """Finds the main window's controls again if its layout has changed since they were
+        found; returns their places, name -> (x, y)."""
+        deadline = time.monotonic() + READ_LIMIT_S
+        while True:
+            now = self.keyboard_now()
+            if now is not None and now == self.main_places_for:
+                return self.main_places
+            try:
+                places = {}
+                for node in self.main.nodes():
+                    role, name = node.get_role(), node.get_name()
+                    if role == Atspi.Role.PUSH_BUTTON or (role == Atspi.Role.CHECK_BOX
+                                                          and name == "Facile"):
+                        places[name] = centre(node)
+            except GLib.Error:
+                places = None
+            # The layout found is the one read before and after.
+            if now is not None and places is not None and self.keyboard_now() == now:
+                break
+            check(time.monotonic() < deadline, "the main window's keyboard did not settle")
+            time.sleep(0.02)
+        if self.seguente_from_liste is None and "Seguente" in places:
+            self.seguente_from_liste = [a - b for a, b in zip(places["Seguente"],
+                                                              places["Liste"])]
+        if "Seguente" not in places and "Liste" in places and self.seguente_from_liste:
+            places["Seguente"] = tuple(a + b for a, b in zip(places["Liste"],
+                                                             self.seguente_from_liste))
+        missing = [n for n in LETTERS + list(now[1]) + ["Seguente", "Liste", "Nuove liste",
+                                                        "Autore", "Esci", "Facile"]
+                   if n not in places]
+        check(not missing, f"controls not found in the main window: {missing}")
+        self.main_places, self.main_places_for = places, now
+        self.layouts["".join(now[1]) or "A-Z"] += 1
+        return places
 
     def frame_extents(self):
         """The window manager's frame around a window: left, right, top, bottom."""
@@ -268,12 +324,13 @@ class Soak:
         self.click((x + w + right - top // 2 - 1, y - top // 2), frame=True)
 
     def letter(self):
-        """A letter: most often the missing one when a word with a hole is on show, so that
-        games come to their end."""
+        """A letter (or another character of the keyboard): most often the missing one when a
+        word with a hole is on show, so that games come to their end."""
         word = self.state.fields.word
         if word and "_" in word and self.rng.random() < 0.6:
             return self.app.lists.solve(word)[2]
-        return self.rng.choice(LETTERS)
+        # The keyboard's characters when its controls were last found.
+        return self.rng.choice(LETTERS + list(self.main_places_for[1]))
 
     def on_main(self):
         kinds = ["type", "click letter", "other key", "Seguente", "Facile", "Nuove liste",
@@ -288,14 +345,18 @@ class Soak:
                            and self.rng.random() < PAUSE_CHECK_SHARE)
         if self.pause_from is not None and kind not in ("type", "click letter"):
             self.command_in_pause = True
+        # Clicks need the controls' places as they are now; keys do not.
+        places = self.find_main_places() if kind not in ("type", "other key") else None
         if kind == "type":
+            # The Italian keyboard has keys for the small accented letters only.
             letter = self.letter()
-            self.key(letter if self.rng.random() < 0.5 else letter.lower())
+            capital = letter in LETTERS and self.rng.random() < 0.5
+            self.key(keysym(letter if capital else letter.lower()))
         elif kind == "click letter":
-            self.click(self.main_places[self.letter()])
+            self.click(places[self.letter()])
         elif kind == "other key":
             self.key(self.rng.choice(["7", "Return", "space", "Escape"]))
-        elif not self.click(self.main_places[kind]) and kind != "Facile":
+        elif not self.click(places[kind]) and kind != "Facile":
             kind += " (second press)"
         self.state = self.read()
         if surely_in_pause and not self.command_in_pause:
@@ -408,11 +469,18 @@ class Soak:
 
     def on_box(self, box):
         texts = box.texts()
-        self.boxes["error" if MAIL_ERROR in texts else "final score" if any(
-            t.startswith("La partita è finita") for t in texts) else repr(texts)] += 1
-        kind = self.rng.choice(["Return", "Escape", "OK"])
-        if kind == "OK":
-            self.click(centre(box.button("OK")))
+        repeat = box.has_button(REPEAT_MISSED)
+        if MAIL_ERROR in texts:
+            self.boxes["error"] += 1
+        elif any(t.startswith("La partita è finita") for t in texts):
+            self.boxes["final score, words missed" if repeat else "final score"] += 1
+        else:
+            self.boxes[repr(texts)] += 1
+        # "Ripeti gli errori", when offered, half the time: its short games end often.
+        kinds = ["Return", "Escape", "OK"] + ([REPEAT_MISSED] if repeat else [])
+        kind = self.rng.choices(kinds, [1, 1, 1, 3][: len(kinds)])[0]
+        if kind in ("OK", REPEAT_MISSED):
+            self.click(centre(box.button(kind)))
         else:
             self.key(kind)
         self.state = self.read()
@@ -475,7 +543,7 @@ class Soak:
                 if attempt > 0 and not alive(self.app.pid):
                     return
                 raise
-            self.click(self.main_places["Esci"])
+            self.click(self.find_main_places()["Esci"])
             deadline = time.monotonic() + 3
             while alive(self.app.pid):
                 if time.monotonic() > deadline:
@@ -510,7 +578,8 @@ def soak(app):
           f"{s.slowest_read:.2f} s, {s.read_time:.0f} s in all; {s.settle_time:.0f} s waiting "
           f"for windows to open or close, {s.unsettled} times in vain", flush=True)
     print(f"soak: windows that came up: {dict(s.opened)}; message boxes: {dict(s.boxes)}; "
-          f"letters given during a pause, and checked: {s.letters_in_pause}")
+          f"letters given during a pause, and checked: {s.letters_in_pause}; keyboards "
+          f"found after a change, by their characters after Z: {dict(s.layouts)}")
     print("soak: inputs: " + ", ".join(f"{k} {v}" for k, v in sorted(s.inputs.items())))
     if memory_from is not None:
         growth = memory_end - memory_from

@@ -19,6 +19,7 @@ import re
 import signal
 import subprocess
 import time
+import unicodedata
 import wave
 
 import gi
@@ -35,6 +36,17 @@ ABOUT_TITLE = "Informazioni sull'autore"
 LETTERS = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
 RESULT_RE = re.compile(r'^"(.)" (CORRETTO|SBAGLIATO)$')
 SCORE_RE = re.compile(r"^(\d+) / (\d+)$")
+HINT = "Clicca su una lettera (o premi un tasto sulla tastiera) per completare la parola."
+GAME_OVER_HINT = "Partita finita: premi «Nuove liste» o «Liste» per giocare ancora."
+REPEAT_MISSED = "Ripeti gli errori"
+MISSED_SUFFIX = " (errori)"  # after the list's name while the missed words are played again
+
+
+def final_message(score, missed):
+    """The message at the end of a game: the score ("3/4") and the words missed, if any (fewer
+    than the 20 it names)."""
+    text = f"La partita è finita. Il tuo punteggio è di {score}"
+    return text + ("\n\nDa ripassare: " + ", ".join(missed) if missed else "")
 
 
 Fields = collections.namedtuple("Fields", "word result score list_label")
@@ -54,14 +66,18 @@ def check(condition, message):
 
 
 class Lists:
-    """The known lists of the test list folder: name -> words, in file order."""
+    """The known lists of the test list folder: name -> words, in file order. They are saved as
+    a Linux editor saves them: UTF-8 without a byte-order mark, lines ended by LF."""
 
     def __init__(self, folder):
         self.words = {}
         for entry in sorted(os.listdir(folder)):
             if entry.endswith(".txt"):
-                with open(os.path.join(folder, entry), encoding="ascii") as f:
-                    self.words[entry[: -len(".txt")]] = f.read().split()
+                with open(os.path.join(folder, entry), "rb") as f:
+                    data = f.read()
+                check(not data.startswith(b"\xef\xbb\xbf") and b"\r" not in data,
+                      f"the test list {entry} has a byte-order mark or CR line ends")
+                self.words[entry[: -len(".txt")]] = data.decode("utf-8").split()
         check(len(self.words) == 3, f"expected three test lists in {folder}")
         # Every word with one letter hidden must point to one word of one list only, or the
         # right answer and the list on show could not be told.
@@ -69,7 +85,7 @@ class Lists:
         check(len(set(words)) == len(words), f"a test word is in two lists: {words}")
         seen = {}
         for word in words:
-            check(word.isupper() and word.isalpha(), f"test word {word!r} is not A-Z")
+            check(word.isupper() and word.isalpha(), f"test word {word!r} is not in capitals")
             for i in range(len(word)):
                 pattern = word[:i] + "_" + word[i + 1 :]
                 other = seen.setdefault(pattern, word)
@@ -101,6 +117,24 @@ class Lists:
     def wrong_letter(word):
         """A letter that is not in the word at all."""
         return next(c for c in "QXZKJWYH" if c not in word)
+
+    def beyond_a_to_z(self, name):
+        """The characters of a list other than A to Z, in code page 1252 order: the characters
+        of the keyboard's rows under the letters."""
+        found = {c for word in self.words[name] for c in word if c not in LETTERS}
+        return sorted(found, key=lambda c: c.encode("cp1252"))
+
+
+def keysym(character):
+    """The name of the X key symbol that types a character: the character itself for A to Z and
+    a to z, the name X gives it for an accented Latin letter ("agrave" for "à")."""
+    if character.isascii():
+        return character
+    found = re.fullmatch(r"LATIN (SMALL|CAPITAL) LETTER (\w) WITH (\w+)",
+                         unicodedata.name(character))
+    check(found is not None, f"no X key symbol known for {character!r}")
+    letter = found[2].lower() if found[1] == "SMALL" else found[2]
+    return letter + found[3].lower()
 
 
 # ---------------------------------------------------------------------------------------------
@@ -181,6 +215,35 @@ def x_auto_repeat_on():
         state = _XKeyboardState()
         xlib.XGetKeyboardControl(display, ctypes.byref(state))  # a round trip: the change is in
         check(state.global_auto_repeat == 1, "the X server's key repeat stays off")
+    finally:
+        xlib.XCloseDisplay(display)
+
+
+def x_keyboard_layout():
+    """The X server's keyboard layout ("us", "it")."""
+    out = subprocess.run(["setxkbmap", "-query"], capture_output=True, text=True,
+                         timeout=WAIT_S).stdout
+    found = re.search(r"^layout:\s*(\S+)$", out, re.MULTILINE)
+    check(found is not None, f"setxkbmap -query gave no layout: {out!r}")
+    return found[1]
+
+
+def x_keycode(name):
+    """The key that types an X key symbol in the X server's keyboard map (0: no key does)."""
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XStringToKeysym.restype = ctypes.c_ulong
+    xlib.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
+    xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    symbol = xlib.XStringToKeysym(name.encode("ascii"))
+    check(symbol != 0, f"{name!r} is no X key symbol")
+    display = xlib.XOpenDisplay(None)
+    check(display, "cannot open the X display")
+    try:
+        return xlib.XKeysymToKeycode(display, symbol)
     finally:
         xlib.XCloseDisplay(display)
 
@@ -305,12 +368,21 @@ class Window:
         return sorted(found, key=lambda n: extents(n)[0])
 
     def focused(self):
-        """The name of the control on show that has the keyboard focus, or None."""
-        found = [n.get_name() for n in self.nodes() if has_state(n, Atspi.StateType.FOCUSED)]
+        """The name of the control on show that has the keyboard focus, or None. (A group that
+        hands its focus to one of its controls, as a message box's row of buttons does, says
+        that it has the focus too while that control has it: it is not counted.)"""
+        found = [n.get_name() for n in self.nodes() if has_state(n, Atspi.StateType.FOCUSED)
+                 and has_state(n, Atspi.StateType.FOCUSABLE)]
         return found[0] if len(found) == 1 else None
 
     def buttons(self):
         return [n.get_name() for n in self.nodes(Atspi.Role.PUSH_BUTTON)]
+
+    def keyboard(self):
+        """The letter keyboard's buttons on show, in the order of the tree (which is their
+        order on the keyboard), as (character, node); a space's button is named "spazio"."""
+        return [(n.get_name(), n) for n in self.nodes(Atspi.Role.PUSH_BUTTON)
+                if len(n.get_name()) == 1 or n.get_name() == "spazio"]
 
     def has_button(self, name):
         return name in self.buttons()
@@ -422,7 +494,12 @@ class App:
             word=main.label(self.lists.is_word_or_pattern, texts),
             result=main.label(lambda t: RESULT_RE.match(t) is not None, texts),
             score=main.label(lambda t: SCORE_RE.match(t) is not None, texts),
-            list_label=main.label(lambda t: t in [n + " :" for n in self.lists.names], texts))
+            list_label=main.label(lambda t: t in self.list_labels(), texts))
+
+    def list_labels(self):
+        """What the list label may read: a list's name, or its name while its missed words are
+        played again, then " :"."""
+        return [n + s + " :" for n in self.lists.names for s in ("", MISSED_SUFFIX)]
 
     def word(self, main):
         return self.fields(main).word
@@ -435,6 +512,18 @@ class App:
             return now if all(getattr(now, k) == v for k, v in expected.items()) else None
         return wait_for(f"the main window to show {expected}", probe, timeout,
                         seen=lambda: self.fields(main))
+
+    def wait_game_over(self, main, over):
+        """Waits until the main window shows a game over (the letters disabled, the hint telling
+        how to play again) or a game under way (the letters enabled, the usual hint)."""
+        def shows():
+            texts = main.texts()
+            hint = GAME_OVER_HINT if over else HINT
+            enabled = [has_state(n, Atspi.StateType.ENABLED) for _, n in main.keyboard()]
+            return hint in texts and enabled and set(enabled) == {not over}
+        wait_for("the game over" if over else "a game under way", shows,
+                 seen=lambda: (main.texts(), [(c, has_state(n, Atspi.StateType.ENABLED))
+                                              for c, n in main.keyboard()]))
 
     def wait_pattern(self, main, other_than=None):
         """Waits for a word with its hole (another one than other_than) and returns it."""
@@ -472,7 +561,10 @@ class App:
 
     def click_at(self, node):
         x, y = centre(node)
-        xdotool("mousemove", "--sync", x, y)
+        # Moving with --sync waits for the pointer to move: not when it is there already.
+        where = dict(line.split("=", 1) for line in xdotool("getmouselocation", "--shell").split())
+        if (int(where["X"]), int(where["Y"])) != (x, y):
+            xdotool("mousemove", "--sync", x, y)
         xdotool("click", 1)
 
     # Artefacts ---------------------------------------------------------------------------------
