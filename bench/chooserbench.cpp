@@ -159,7 +159,8 @@ class BenchDesktop final : public tessivo::Desktop {
   void showMessage(QWidget*, const QString& text) override {
     std::fprintf(stderr, "message: %s\n", qPrintable(text));
   }
-  bool showMessageWithChoice(QWidget* parent, const QString& text, const QString&) override {
+  bool showMessageWithChoice(QWidget* parent, const QString& text, const QString&,
+                             const QString&) override {
     showMessage(parent, text);
     return false;
   }

@@ -15,9 +15,10 @@ class Desktop {
   // The plain message box: the application's title, the text, one OK button; modal.
   virtual void showMessage(QWidget* parent, const QString& text) = 0;
   // The plain message box with a second button, `choice`, before OK; OK is the default (Enter)
-  // and what Esc gives. Returns whether `choice` was pressed.
-  virtual bool showMessageWithChoice(QWidget* parent, const QString& text,
-                                     const QString& choice) = 0;
+  // and what Esc gives. A screen reader also hears `spoken` when the box comes up. Returns
+  // whether `choice` was pressed.
+  virtual bool showMessageWithChoice(QWidget* parent, const QString& text, const QString& choice,
+                                     const QString& spoken) = 0;
   // The error box: the message with a full stop added, the application's title, the error
   // icon and an OK button; modal.
   virtual void showError(QWidget* parent, const QString& message) = 0;

@@ -28,12 +28,15 @@ void QtDesktop::showMessage(QWidget* parent, const QString& text) {
   box.exec();
 }
 
-bool QtDesktop::showMessageWithChoice(QWidget* parent, const QString& text, const QString& choice) {
+bool QtDesktop::showMessageWithChoice(QWidget* parent, const QString& text, const QString& choice,
+                                      const QString& spoken) {
   QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::NoButton, parent);
   const QAbstractButton* chosen = box.addButton(choice, QMessageBox::AcceptRole);
   QAbstractButton* ok = box.addButton(QMessageBox::Ok);
   box.setDefaultButton(static_cast<QPushButton*>(ok));
   box.setEscapeButton(ok);
+  // The screen reader reads the box's text, then the focused button with its description.
+  ok->setAccessibleDescription(spoken);
   box.exec();
   return box.clickedButton() == chosen;
 }

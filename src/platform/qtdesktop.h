@@ -13,7 +13,8 @@ class QtDesktop : public Desktop {
   void openWarningSound() { m_warningSound.open(); }
 
   void showMessage(QWidget* parent, const QString& text) override;
-  bool showMessageWithChoice(QWidget* parent, const QString& text, const QString& choice) override;
+  bool showMessageWithChoice(QWidget* parent, const QString& text, const QString& choice,
+                             const QString& spoken) override;
   void showError(QWidget* parent, const QString& message) override;
   QString chooseListFile(QWidget* parent, const QString& folder) override;
   void beep() override;

@@ -191,10 +191,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 bool MainWindow::isRepeat(const QKeyEvent* event) const {
   // X11 repeats a held key as a release and a press at the same time. Qt marks the press as a
   // repeat only when both have reached it together, which the first repeat often has not: a
-  // press of the key just let go, at the very time it was let go, is a repeat too.
-  return event->isAutoRepeat() ||
-         (event->nativeScanCode() != 0 && event->nativeScanCode() == m_lastRelease.scanCode &&
-          event->timestamp() == m_lastRelease.time);
+  // press of the key just let go, at the very time it was let go, is a repeat too. Keys that
+  // carry no time (those a screen reader listening to keys hands back to the program) can only
+  // be known as repeats by their mark.
+  return event->isAutoRepeat() || (event->nativeScanCode() != 0 && event->timestamp() != 0 &&
+                                   event->nativeScanCode() == m_lastRelease.scanCode &&
+                                   event->timestamp() == m_lastRelease.time);
 }
 
 bool MainWindow::handleKey(QKeyEvent* event) {
@@ -434,7 +436,10 @@ void MainWindow::showGameOver(const GameOver& end) {
     m_desktop.showMessage(this, finalMessage(end));
     return;
   }
-  if (!m_desktop.showMessageWithChoice(this, finalMessage(end), kRepeatMissed)) return;
+  if (!m_desktop.showMessageWithChoice(this, finalMessage(end), kRepeatMissed,
+                                       missedWordsSpoken(end))) {
+    return;
+  }
   // A new game on the missed words, once the game has finished telling its end.
   PlayedList missed{m_played.name, makeSnapshot(end.missed), -1, true};
   QMetaObject::invokeMethod(

@@ -606,19 +606,19 @@ def speech(app):
     heard = spoken.wait_said(f'"{wrong}" SBAGLIATO, 1 / 2', after=heard)
     heard = spoken.wait_spelled(third, after=heard)
 
-    # At the end of the game (the last word answered with a click on its letter) the player
-    # hears the words to practise (here the first two, answered wrong), which the final message
-    # names: the screen reader reads it as it comes up.
-    # Just before it the program announces them spelled. (Orca 43 does not say that
-    # announcement: the message, come up at once, takes its place.)
+    # At the end of the game the player hears the words to practise (here the first two,
+    # answered wrong), which the final message names: the screen reader reads it as it comes up,
+    # and then its focused button, which spells them. The last word is typed, as the third was:
+    # when both hide the same letter, the second press of a key must count as much as the first.
     answer_right(app, main, third, "2 / 3")
     fourth = app.wait_pattern(main, other_than=third)
     _, word, letter = app.lists.solve(fourth)
-    main.click(letter)
+    app.type(letter.lower())
     app.wait_fields(main, word=word, result=f'"{letter}" CORRETTO', score="3 / 4")
     missed = [app.lists.solve(w)[1] for w in (first, second)]
     final_box(app, "3/4", missed)
-    spoken.wait_said("Da ripassare: " + ", ".join(missed), after=heard)
+    heard = spoken.wait_said("Da ripassare: " + ", ".join(missed), after=heard)
+    spoken.wait_said("Da ripassare: " + " ".join(missed[0]), after=heard - 1)
     announced = [n.get_name() for n in walk(main.node)
                  if n.get_role() == Atspi.Role.NOTIFICATION]
     check(len(announced) == 1 and says(announced[0], "Da ripassare")

@@ -19,8 +19,10 @@ class FakeDesktop final : public Desktop {
     choicesOffered << QString();
     if (whileMessageShown) whileMessageShown();
   }
-  bool showMessageWithChoice(QWidget*, const QString& text, const QString& choice) override {
+  bool showMessageWithChoice(QWidget*, const QString& text, const QString& choice,
+                             const QString& spoken) override {
     messages << text;
+    spokenWithMessages << spoken;
     choicesOffered << choice;
     if (whileMessageShown) whileMessageShown();
     return takeChoice;
@@ -38,8 +40,9 @@ class FakeDesktop final : public Desktop {
   }
 
   QStringList messages;
-  QStringList choicesOffered;  // for each message, its second button, or a null string
-  bool takeChoice = false;     // whether a message with a second button is answered with it
+  QStringList spokenWithMessages;  // what a message with a choice gives a screen reader
+  QStringList choicesOffered;      // for each message, its second button, or a null string
+  bool takeChoice = false;         // whether a message with a second button is answered with it
   QStringList errors;
   int beeps = 0;
   QStringList fileDialogFolders;  // where each file dialog opened

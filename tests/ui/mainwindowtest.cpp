@@ -325,6 +325,8 @@ class MainWindowTest : public QObject {
   void inputDuringThePause();
   void heldKeysAnswerOnce_data();
   void heldKeysAnswerOnce();
+  void keyRepeatKnownByItsTime_data();
+  void keyRepeatKnownByItsTime();
   void heldRightLetterAnswersOnce();
   void pauseIsOneSecondAndKeepsPainting();
   void commandsWaitForTheOneBefore();
@@ -1296,6 +1298,39 @@ void MainWindowTest::heldKeysAnswerOnce() {
   QCOMPARE(f.desktop.messages.size(), 0);
 }
 
+void MainWindowTest::keyRepeatKnownByItsTime_data() {
+  // X11 sends a held key's repeats as a release and a press at the same moment, and Qt does not
+  // always mark the first one: a press at the moment of the last release of that key is a
+  // repeat. Keys that carry no moment (a screen reader listening to keys sends them back so) are
+  // all answers.
+  QTest::addColumn<ulong>("releasedAt");
+  QTest::addColumn<ulong>("pressedAgainAt");
+  QTest::addColumn<int>("answers");
+  QTest::newRow("pressed again later: two answers") << 1000ul << 1200ul << 2;
+  QTest::newRow("pressed again as released: a repeat") << 1000ul << 1000ul << 1;
+  QTest::newRow("no times: two answers") << 0ul << 0ul << 2;
+}
+
+void MainWindowTest::keyRepeatKnownByItsTime() {
+  QFETCH(ulong, releasedAt);
+  QFETCH(ulong, pressedAgainAt);
+  QFETCH(int, answers);
+
+  Fixture f(script({0, 0}));
+  f.writeSameLists({"MELA"});
+  f.open();
+  QWindow* native = f.window->windowHandle();
+  const auto send = [&](QEvent::Type type, ulong time) {
+    QKeyEvent key(type, Qt::Key_K, Qt::NoModifier, 45, 0x6b, 0, u"k"_s);
+    key.setTimestamp(time);
+    QCoreApplication::sendEvent(native, &key);
+  };
+  send(QEvent::KeyPress, releasedAt == 0 ? 0 : releasedAt - 100);
+  send(QEvent::KeyRelease, releasedAt);
+  send(QEvent::KeyPress, pressedAgainAt);
+  QCOMPARE(f.desktop.beeps, answers);
+}
+
 void MainWindowTest::heldRightLetterAnswersOnce() {
   // The right letter held down: one right answer; its repeats during the pause and after it
   // judge nothing.
@@ -1516,6 +1551,9 @@ void MainWindowTest::gameOverWaitsForANewGame() {
       f.desktop.messages,
       QStringList{u"La partita è finita. Il tuo punteggio è di 1/2\n\nDa ripassare: "_s + first});
   QCOMPARE(f.desktop.choicesOffered, QStringList{u"Ripeti gli errori"_s});
+  // A screen reader hears the words spelled when the box comes up.
+  QCOMPARE(f.desktop.spokenWithMessages,
+           QStringList{u"Da ripassare: "_s + tessivo::spelledOut(first)});
   QCOMPARE(f.word(), last);
   QCOMPARE(f.child<QLabel>("hint")->text(),
            u"Partita finita: premi «Nuove liste» o «Liste» per giocare ancora."_s);
