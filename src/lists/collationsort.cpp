@@ -8,10 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <exception>
-#include <memory>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "core/cp1252.h"
@@ -22,12 +19,6 @@ namespace {
 
 // The room first kept for a decoded word or a whole key; it grows to the longest one.
 constexpr std::size_t kShortWord = 256;
-
-// Below this many words per thread a second thread is not worth starting.
-constexpr std::size_t kWordsPerThread = 50'000;
-// The most threads a sort uses.
-constexpr unsigned kMaxThreads = 2;
-static_assert(kMaxThreads <= 2, "sortedOrder splits the entries in two at most");
 
 // Code page 1252 to UTF-16, for every byte.
 const std::array<UChar, 256>& unicodeOfByte() {
@@ -87,8 +78,8 @@ void setKeyBytes(SortEntry& e, const std::uint8_t* bytes, std::size_t length) {
   for (std::size_t i = 8; i < kKeyBytes; ++i) e.more = (e.more << 8) | (i < length ? bytes[i] : 0);
 }
 
-// A thread's means to make the entries and to order the words whose first key bytes are alike:
-// its collator and its buffers.
+// The means to make the entries and to order the words whose first key bytes are alike: the
+// collator and buffers.
 class EntryMaker {
  public:
   EntryMaker(const UCollator* collator, const Words& words)
@@ -222,53 +213,6 @@ class EntryMaker {
   std::vector<std::uint8_t> m_key;
 };
 
-// A clone of a collator, for a thread of its own.
-class CollatorClone {
- public:
-  explicit CollatorClone(const UCollator* collator) {
-    UErrorCode status = U_ZERO_ERROR;
-    m_clone = ucol_clone(collator, &status);
-    if (U_FAILURE(status)) {
-      ucol_close(m_clone);
-      throw std::bad_alloc();
-    }
-  }
-  ~CollatorClone() { ucol_close(m_clone); }
-  CollatorClone(const CollatorClone&) = delete;
-  CollatorClone& operator=(const CollatorClone&) = delete;
-
-  const UCollator* get() const { return m_clone; }
-
- private:
-  UCollator* m_clone = nullptr;
-};
-
-// Runs work(0) ... work(count - 1), each in a thread of its own but the first, which runs in
-// the calling thread; rethrows the first exception any of them threw once all have ended.
-template <typename Work>
-void runInThreads(unsigned count, const Work& work) {
-  std::vector<std::exception_ptr> failures(count);
-  const auto guarded = [&](unsigned t) {
-    try {
-      work(t);
-    } catch (...) {
-      failures[t] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> threads;
-  try {
-    for (unsigned t = 1; t < count; ++t) threads.emplace_back(guarded, t);
-  } catch (...) {
-    for (std::thread& thread : threads) thread.join();
-    throw std::bad_alloc();  // no thread to be had: the list cannot take the words
-  }
-  guarded(0);
-  for (std::thread& thread : threads) thread.join();
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
-}
-
 // Moves each word to its place: the word at order[i] goes to words[i]. Each word is moved
 // once, along the cycles of the permutation; a place that is done gets itself as its source.
 // Does not throw.
@@ -294,63 +238,14 @@ void putInOrder(Words& words, std::vector<std::uint32_t>& order) {
 // std::bad_alloc.
 std::vector<std::uint32_t> sortedOrder(const UCollator* collator, const Words& words) {
   const std::size_t count = words.size();
-  // One thread for a small list: the number of cores is asked for a big one only (glibc reads it
-  // from /sys every time).
-  unsigned threads = 1;
-  if (count >= 2 * kWordsPerThread) {
-    threads = static_cast<unsigned>(std::clamp<std::size_t>(
-        std::min<std::size_t>(std::thread::hardware_concurrency(), count / kWordsPerThread), 1,
-        kMaxThreads));
-  }
-
   std::vector<SortEntry> entries(count);
-  // The calling thread uses the collator itself; every other thread a clone of it.
-  std::vector<std::unique_ptr<CollatorClone>> clones;
-  for (unsigned t = 1; t < threads; ++t) {
-    clones.push_back(std::make_unique<CollatorClone>(collator));
-  }
-  std::vector<EntryMaker> makers;
-  makers.reserve(threads);
-  for (unsigned t = 0; t < threads; ++t) {
-    makers.emplace_back(t == 0 ? collator : clones[t - 1]->get(), words);
-  }
-  // Thread t makes the entries of the words [part[t], part[t + 1]).
-  std::vector<std::size_t> part(threads + 1);
-  for (unsigned t = 0; t <= threads; ++t) part[t] = count * t / threads;
-  runInThreads(threads, [&](unsigned t) {
-    for (std::size_t i = part[t]; i < part[t + 1]; ++i) {
-      entries[i] = makers[t].entryOf(static_cast<std::uint32_t>(i));
-    }
-  });
+  EntryMaker maker(collator, words);
+  for (std::size_t i = 0; i < count; ++i) entries[i] = maker.entryOf(static_cast<std::uint32_t>(i));
 
   SortEntry* const begin = entries.data();
   SortEntry* const end = begin + count;
-  if (threads == 1) {
-    std::sort(begin, end, entryLess);
-    makers[0].orderRuns(begin, end);
-  } else {
-    // Split the entries into two parts by key, all of the first before all of the second, and
-    // sort each in a thread; a run of entries with equal key bytes that the split cuts in two
-    // is ordered whole by the first thread.
-    SortEntry* const middle = begin + count / 2;
-    std::nth_element(begin, middle, end, entryLess);
-    runInThreads(2, [&](unsigned t) {
-      if (t == 0) {
-        std::sort(begin, middle, entryLess);
-      } else {
-        std::sort(middle, end, entryLess);
-      }
-    });
-    SortEntry* split = middle;
-    while (split != end && sameKeyBytes(*(split - 1), *split)) ++split;
-    runInThreads(2, [&](unsigned t) {
-      if (t == 0) {
-        makers[0].orderRuns(begin, split);
-      } else {
-        makers[1].orderRuns(split, end);
-      }
-    });
-  }
+  std::sort(begin, end, entryLess);
+  maker.orderRuns(begin, end);
 
   // Where each place's word is, as a compact array (the entries go): following the
   // permutation's cycles is a chain of dependent reads, and reads from a small array are

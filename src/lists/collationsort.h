@@ -14,12 +14,11 @@ namespace tessivo {
 // 16-byte entry, and the entries are sorted, so that most comparisons never leave the entry
 // array. Words whose keys begin alike for all 12 bytes are then ordered among themselves: a
 // few by the collator, more by the bytes of their whole keys after the beginning they share.
-// Two threads (one per core) make the entries, each with its own clone of the collator, and
-// then sort one half of the entries each. At the end the words are moved to their places within
-// the list itself, without a second list: beside the words, a sort takes 20 bytes per word.
+// At the end the words are moved to their places within the list itself, without a second
+// list: beside the words, a sort takes 20 bytes per word. One thread does it all: a second one
+// saved less than a fifth of the time of a big list's load.
 //
-// Throws std::bad_alloc when memory, a thread or a sort key cannot be had; `words` is then
-// untouched.
+// Throws std::bad_alloc when memory or a sort key cannot be had; `words` is then untouched.
 void sortByCollation(const UCollator* collator, Words& words);
 
 }  // namespace tessivo

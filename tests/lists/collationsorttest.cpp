@@ -109,9 +109,10 @@ INSTANTIATE_TEST_SUITE_P(CollationSort, CollationSortTest, testing::ValuesIn(sor
                            return std::string(info.param.name);
                          });
 
-TEST(CollationSort, BigRunOfAlikeWordsSplitBetweenTheThreads) {
-  // Enough words for two threads, most of them alike but for their last letters so that the
-  // threads' halves meet inside their run; words that differ only in case stay in list order.
+TEST(CollationSort, BigRunOfAlikeWords) {
+  // Many words, most of them alike but for their last letters, far past the bytes of the key
+  // that the entries keep: the run is ordered whole; words that differ only in case stay in list
+  // order.
   Words words;
   std::map<Word, std::size_t> place;
   std::mt19937 random(5);

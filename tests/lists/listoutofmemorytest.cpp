@@ -91,7 +91,7 @@ TEST(ListFileOutOfMemory, EachFailedAllocationGivesTheSentenceAndLeavesTheListAs
       }
       EXPECT_EQ(list.items(), before) << "allocation " << number;
     }
-    EXPECT_GT(number, 10) << "a load makes more allocations than that";
+    EXPECT_GT(number, 5) << "a load makes more allocations than that";
   }
 }
 
