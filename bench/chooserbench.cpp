@@ -312,8 +312,9 @@ int main(int argc, char* argv[]) {
     idle.push_back(again.idle);
     copied.push_back(again.copied);
   }
-  // A jump to the far end of the list: scrolled to its last word and painted. A list that fits
-  // the view has nothing to scroll, and nothing is painted again.
+  // A jump to the far end of the list: scrolled to its last word and painted. The words run down
+  // the columns, so the list scrolls sideways. A list that fits the view has nothing to scroll,
+  // and nothing is painted again.
   double scrollEnd = 0;
   bool scrolled = true;
   openChooser(game, chooser, [&] {
@@ -321,9 +322,9 @@ int main(int argc, char* argv[]) {
     PaintWatch endWatch(view->viewport());
     const Clock::time_point endStart = Clock::now();
     QAbstractItemModel* model = view->model();
-    const int before = view->verticalScrollBar()->value();
+    const int before = view->horizontalScrollBar()->value();
     view->scrollTo(model->index(model->rowCount() - 1, 0));
-    scrolled = view->verticalScrollBar()->value() != before;
+    scrolled = view->horizontalScrollBar()->value() != before;
     while (scrolled && !endWatch.painted && secondsSince(endStart) < 60) {
       QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     }
