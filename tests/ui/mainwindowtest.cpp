@@ -1246,8 +1246,8 @@ void MainWindowTest::inputDuringThePause() {
 }
 
 void MainWindowTest::heldKeysAnswerOnce_data() {
-  // A key held down repeats itself: "press" and "release" are the first press and the last
-  // release, "repeat" one repetition (a release and a press marked as repeated).
+  // A key held down on the focused control: its first press, five repetitions (each a release
+  // and a press marked as repeated), its last release.
   QTest::addColumn<QString>("focus");
   QTest::addColumn<int>("key");
   QTest::addColumn<QString>("text");
