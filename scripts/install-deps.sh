@@ -8,7 +8,8 @@ set -euo pipefail
 
 # libcanberra-dev brings libcanberra and the freedesktop sound theme (the warning sound).
 build=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
-       libcanberra-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation xdg-utils)
+       libcanberra-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-liberation
+       xdg-utils)
 package=(dpkg-dev file)
 # The end-to-end tests also record the program's sound from a private sound server (pulseaudio,
 # pulseaudio-utils), run it under a headless Wayland compositor (weston, qt6-wayland) and listen

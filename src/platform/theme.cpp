@@ -1,5 +1,6 @@
 #include "platform/theme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
@@ -16,18 +17,22 @@ QColor backgroundOf(const QWidget* widget, const QStyleOption* option) {
                 : option->palette.button().color();
 }
 
-// The style of the desktop, with the focus mark in place of its own ways of showing the focus (a
-// thin frame, a tinted button face or check box): controls are drawn as without the focus, and
-// the mark is drawn where they ask for their focus frame, or round a push button.
+// The style of the desktop, with the focus mark on buttons (push buttons, check boxes, panel
+// buttons) in place of the style's own ways of showing their focus (a thin frame, a tinted face
+// or check box): a button is drawn as without the focus, and the mark is drawn where it asks for
+// its focus frame, or round a push button. Other controls keep the style's focus: a list's
+// thin frame leaves the accents of its words in view.
 class FocusMarkStyle : public QProxyStyle {
  public:
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
-    if (element == PE_FrameFocusRect) {
+    if (!qobject_cast<const QAbstractButton*>(widget)) {
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+    } else if (element == PE_FrameFocusRect) {
       drawFocusMark(*painter, option->rect, backgroundOf(widget, option));
-      return;
+    } else {
+      withoutFocus(option, [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
     }
-    withoutFocus(option, [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
   }
 
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

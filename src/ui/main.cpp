@@ -11,6 +11,7 @@
 #include "platform/applicationstart.h"
 #include "platform/commandline.h"
 #include "platform/qtdesktop.h"
+#include "platform/qttexts.h"
 #include "platform/startup.h"
 #include "platform/theme.h"
 #include "platform/windowplacement.h"
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("tessivo"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/tessivo.png")));
   tessivo::applyLook();
+  tessivo::useItalianQtTexts();
 
   tessivo::QtDesktop desktop;
   // The one sound context of the program, opened before the first warning can be needed.

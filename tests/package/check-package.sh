@@ -41,7 +41,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "Section is '$(field Section)', expected games"
 depends=$(field Depends)
 # Named by hand (loaded or started at run time), and found by dpkg-shlibdeps (linked).
-for package in qt6-qpa-plugins fonts-dejavu-core fonts-liberation xdg-utils \
+for package in qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-liberation xdg-utils \
   sound-theme-freedesktop libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libicu72; do
   [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
     fail "Depends lacks $package: $depends"

@@ -8,6 +8,7 @@
 #include <QAbstractItemModel>
 #include <QAccessible>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
@@ -35,6 +36,7 @@
 #include "platform/inputgate.h"
 #include "platform/panelbutton.h"
 #include "platform/qtdesktop.h"
+#include "platform/qttexts.h"
 #include "platform/theme.h"
 #include "platform/wordtext.h"
 #include "support/testsupport.h"
@@ -230,6 +232,9 @@ class DialogsTest : public QObject {
   void emptyListConfirmed();
   void longWordsAreShownCut_data();
   void longWordsAreShownCut();
+
+  void qtTextsInItalian();
+  void wordListFocusLeavesAccentsInView();
 
   void aboutTexts();
   void aboutMailLink_data();
@@ -1021,6 +1026,37 @@ void DialogsTest::longWordsAreShownCut() {
   QVERIFY(panel->text().startsWith(QLatin1Char('Z')));
   endPause();
   QCOMPARE(m_desktop->messages.size(), 1);
+}
+
+void DialogsTest::qtTextsInItalian() {
+  // Qt's own texts, such as those of the file dialog "Altra lista…" opens, are Italian.
+  QVERIFY(tessivo::useItalianQtTexts());
+  QFileDialog dialog(nullptr, {}, {}, {});
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  QCOMPARE(dialog.labelText(QFileDialog::LookIn), u"Cerca in:"_s);
+  QCOMPARE(dialog.labelText(QFileDialog::Accept), u"&Apri"_s);
+}
+
+void DialogsTest::wordListFocusLeavesAccentsInView() {
+  // The focus mark is for buttons: the focused word of the chooser's list keeps the style's thin
+  // frame, which does not cover the accent of a capital on the top of its row.
+  QVERIFY(openChooser([&](ListChooser* chooser) {
+    QVERIFY(activate(chooser));
+    QTest::mouseClick(listButton(chooser, 2), Qt::LeftButton);
+    auto* words = childOf<QListView>(chooser, "words");
+    words->setFocus(Qt::TabFocusReason);
+    QVERIFY(words->hasFocus());
+    words->setCurrentIndex(words->model()->index(1, 0));  // CAFFÈ
+    const QRect row = words->visualRect(words->currentIndex());
+    const QImage picture = words->viewport()->grab().toImage();
+    const QRgb black = QColor(Qt::black).rgb();
+    int blackOnTop = 0;
+    for (int x = row.left(); x <= row.right(); ++x) {
+      if (picture.pixel(x, row.top() + 1) == black) ++blackOnTop;
+    }
+    QVERIFY2(blackOnTop < row.width() / 2, "a dark frame runs along the top of the word");
+    chooser->close();
+  }));
 }
 
 void DialogsTest::aboutTexts() {
