@@ -12,8 +12,8 @@ namespace tessivo {
 
 namespace {
 
-// Qt's own words of the help text, in Italian: Qt's translations are not installed with the
-// game.
+// Qt's own words of the help text, in Italian. The help's words are the game's own ("Uso", where
+// Qt's Italian translation says "Utilizzo"), and need no translation file on the machine.
 class HelpWords : public QTranslator {
  public:
   bool isEmpty() const override { return false; }

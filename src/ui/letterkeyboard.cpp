@@ -54,6 +54,9 @@ QAbstractButton* LetterKeyboard::addButton(char character, const QString& captio
 }
 
 void LetterKeyboard::setExtraCharacters(const std::string& characters) {
+  // The same characters keep their buttons, and the focus on one of them.
+  if (characters == m_extraCharacters) return;
+  m_extraCharacters = characters;
   while (m_buttons.size() > m_letterCount) delete m_buttons.takeLast();
   const int most = kColumns * (2 + kMaxExtraRows);
   for (const char character : characters) {

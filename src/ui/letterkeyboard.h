@@ -55,7 +55,8 @@ class LetterKeyboard : public Panel {
 
   QButtonGroup* m_group;  // ids: the characters' code page 1252 bytes
   QList<QAbstractButton*> m_buttons;
-  int m_letterCount = 0;  // the buttons of "A" to "Z"
+  int m_letterCount = 0;          // the buttons of "A" to "Z"
+  std::string m_extraCharacters;  // what the buttons after "Z" were made for
   // While the buttons are disabled: the one that had the focus, and where the focus went.
   QPointer<QAbstractButton> m_focusedBefore;
   QPointer<QWidget> m_focusMovedTo;

@@ -69,9 +69,7 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
   }
   connect(m_listGroup, &QButtonGroup::idClicked, this, [this](int i) {
     runHandler(m_desktop, this, QStringLiteral("mostrare la lista scelta"), [this, i] {
-      if (!m_draw) return;
-      const auto index = static_cast<std::size_t>(i);
-      display({fileNameText(listName(m_draw->files[index])), m_draw->lists[index], i});
+      if (m_draw) display(drawnList(*m_draw, i));
     });
   });
 
@@ -122,6 +120,11 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
   setTabOrder(m_confirm, m_cancel);
   setTabOrder(m_cancel, m_otherList);
   placeContent();
+}
+
+PlayedList drawnList(const ListDraw& draw, int index) {
+  const auto at = static_cast<std::size_t>(index);
+  return {fileNameText(listName(draw.files[at])), draw.lists[at], index};
 }
 
 void ListChooser::choose(const ListDraw& draw, const PlayedList& played) {

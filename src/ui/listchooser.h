@@ -31,6 +31,9 @@ struct PlayedList {
   bool missedOnly = false;  // the words missed in a game of the list, played again
 };
 
+// The drawn list at `index` (0 to 2) of `draw`, as the game plays it.
+PlayedList drawnList(const ListDraw& draw, int index);
+
 class ListChooser : public PlainDialog {
   Q_OBJECT
 

@@ -159,11 +159,7 @@ void MainWindow::placeLowerPanels() {
 void MainWindow::setListChooser(ListChooser* chooser) {
   m_chooser = chooser;
   connect(chooser, &ListChooser::choiceConfirmed, this, [this](const PlayedList& list) {
-    runHandler(m_desktop, this, QStringLiteral("giocare con la lista scelta"), [&] {
-      m_result->clear();
-      m_score->clear();
-      play(list);
-    });
+    runHandler(m_desktop, this, QStringLiteral("giocare con la lista scelta"), [&] { play(list); });
   });
 }
 
@@ -306,8 +302,7 @@ void MainWindow::setEasyMode(bool on) {
 }
 
 void MainWindow::newLists() {
-  m_result->clear();
-  m_score->clear();
+  clearResultAndScore();
   drawLists();
   newGame();
 }
@@ -336,22 +331,22 @@ void MainWindow::drawLists() {
   // The list played is emptied before the draw: a game under way has no words left to play.
   m_game.stop();
   m_played = {};
-  std::string name;
   try {
-    name = tessivo::drawLists(m_draw, listFolders(m_programFolder), m_random,
-                              [this](const std::string& folder) {
-                                setWindowTitle(fileNameText(folder) + QLatin1String(kListPattern));
-                              });
+    tessivo::drawLists(m_draw, listFolders(m_programFolder), m_random,
+                       [this](const std::string& folder) {
+                         setWindowTitle(fileNameText(folder) + QLatin1String(kListPattern));
+                       });
   } catch (const std::exception& error) {
     m_drawFailure = errorMessage(error, QStringLiteral("pescare le liste di parole"));
     throw;
   }
   m_drawFailure.reset();
-  m_played = {fileNameText(name), m_draw.lists[0], 0};
+  m_played = drawnList(m_draw, 0);
   showListName(m_played);
 }
 
 void MainWindow::play(const PlayedList& list) {
+  clearResultAndScore();
   m_played = list;
   showListName(list);
   newGame();
@@ -405,10 +400,14 @@ void MainWindow::showWord(const Word& word) {
   m_wordToAnnounce = spelledOut(m_wordPanel->text());
 }
 
-void MainWindow::showNoWord() {
-  m_wordPanel->setText(kNoWordText);
+void MainWindow::clearResultAndScore() {
   m_result->clear();
   m_score->clear();
+}
+
+void MainWindow::showNoWord() {
+  m_wordPanel->setText(kNoWordText);
+  clearResultAndScore();
   m_resultToAnnounce.clear();
   m_wordToAnnounce.clear();
 }
@@ -430,14 +429,14 @@ void MainWindow::showGameOver(const GameOver& end) {
   // The last result and the words to practise are told before the box, which the screen reader
   // reads by itself.
   announceShown();
-  m_announcer->announce(missedWordsSpoken(end));
+  const QString missedSpoken = missedWordsSpoken(end);
+  m_announcer->announce(missedSpoken);
   m_announcer->flush();
   if (end.missed.empty()) {
     m_desktop.showMessage(this, finalMessage(end));
     return;
   }
-  if (!m_desktop.showMessageWithChoice(this, finalMessage(end), kRepeatMissed,
-                                       missedWordsSpoken(end))) {
+  if (!m_desktop.showMessageWithChoice(this, finalMessage(end), kRepeatMissed, missedSpoken)) {
     return;
   }
   // A new game on the missed words, once the game has finished telling its end.
@@ -445,11 +444,7 @@ void MainWindow::showGameOver(const GameOver& end) {
   QMetaObject::invokeMethod(
       this,
       [this, missed] {
-        runHandler(m_desktop, this, QStringLiteral("ripetere gli errori"), [&] {
-          m_result->clear();
-          m_score->clear();
-          play(missed);
-        });
+        runHandler(m_desktop, this, QStringLiteral("ripetere gli errori"), [&] { play(missed); });
       },
       Qt::QueuedConnection);
 }

@@ -86,7 +86,9 @@ class MainWindow : public QWidget, private GameView {
   void setEasyMode(bool on);
 
   void drawLists();
+  // Plays `list` from now on: the result and score are emptied, and a new game starts.
   void play(const PlayedList& list);
+  void clearResultAndScore();
   void showListName(const PlayedList& list);
   // While a game is over the letters cannot be pressed and the hint says how to play again.
   void showGameIsOver(bool over);
