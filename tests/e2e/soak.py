@@ -23,12 +23,14 @@ the word on show is answered already) and holds commands (the command buttons, "
 it carries out in order once the pause is over; behind a dialog it does neither. So a window may
 open some time after the input that asked for it, and a message box may come up first and take
 the input: the soak only waits (a few seconds at most) for a window it opened or closed to show
-the change, and goes on either way. Some letters given early in a pause (well before the program
-could have ended it) are checked: when the pause is over, the next word (or the final score's
+the change, and goes on either way. Some letters given early in a pause are checked, those
+after which the program answered a read that still showed the pause well before its end (it was
+keeping up with its input then): when the pause is over, the next word (or the final score's
 box) comes with no result and the score of the pause, unless a command was given during that
-pause too. A click on a clickable panel near the one before it, within the double-click time, is
-the second press of a double click, which the panels ignore: the soak waits for nothing then. At
-the end every window is closed and "Esci" ends the program.
+pause, or just before it was first seen (a read can overtake input). A click on a clickable
+panel near the one before it, within the double-click time, is the second press of a double
+click, which the panels ignore: the soak waits for nothing then. At the end every window is
+closed and "Esci" ends the program.
 
 It fails when the program ends before "Esci" (a crash), when an accessibility read gets no
 answer within 5 seconds, when a letter given during a pause is judged, or when the program's
@@ -53,9 +55,14 @@ MAIN = "(the main window)"  # stands for its title, which is the message boxes' 
 READ_LIMIT_S = 5.0  # an accessibility read that takes longer is no answer
 SETTLE_S = 3.0  # how long a window opened or closed is given to show the change
 DOUBLE_CLICK_S = 0.5  # Qt's double-click time (400 ms) and some
-# A letter given this soon after a pause can have begun is surely given during it (the pause
-# lasts a second; the rest leaves the program room to lag behind its input).
+# A letter given this soon after a pause can have begun is given during it (the pause lasts a
+# second).
 SURELY_IN_PAUSE_S = 0.4
+# The letter is checked only if the program, after it was given, answered a read that still
+# showed the pause this soon after the pause can have begun: the program was then keeping up
+# with its input, well before the pause's end. On a loaded machine a program held back for
+# more than the rest of the second takes the letter after the pause's end, rightly.
+ANSWERED_IN_PAUSE_S = 0.7
 # The share of such letters that are checked: each check waits for the pause to end.
 PAUSE_CHECK_SHARE = 0.25
 MEMORY_FROM = 300  # the input after which memory is first measured
@@ -65,10 +72,11 @@ State = collections.namedtuple("State", "windows fields")
 
 
 def in_pause(fields):
-    """Whether the main window shows the pause after a right answer: the whole word and its
-    result."""
-    return bool(fields.result and fields.result.endswith("CORRETTO") and fields.word
-                and "_" not in fields.word)
+    """Whether the main window shows the pause after a right answer: the whole word, its result
+    and the score. (A read of the labels made as the pause ends can find the word and the result
+    of the pause and the score of what comes after.)"""
+    return bool(fields.result and fields.result.endswith("CORRETTO") and fields.score
+                and fields.word and "_" not in fields.word)
 
 
 def vm_rss(pid):
@@ -135,11 +143,13 @@ class Soak:
         self.read_time = 0.0
         self.slowest_read = 0.0
         # The pause on show: when it began at the earliest (the start of the last read that did
-        # not show it), or None; and whether a command was given during it.
+        # not show it), or None; and whether a command was given during it (or may have been).
         self.read_started = time.monotonic()
         self.pause_from = None
         self.command_in_pause = False
+        self.last_command_at = float("-inf")  # when the last input other than a letter was given
         self.letters_in_pause = 0  # letters given during a pause, and checked
+        self.letters_unchecked = 0  # given early in a pause, the program not seen keeping up
         self.mail_opener = os.path.join(os.environ["XDG_RUNTIME_DIR"], "mail-opener")
         os.makedirs(self.mail_opener, exist_ok=True)
 
@@ -252,7 +262,10 @@ class Soak:
         elif before is None or not in_pause(before) or \
                 (before.word, before.score) != (fields.word, fields.score):
             self.pause_from = self.read_started
-            self.command_in_pause = False
+            # A read can overtake the input given just before it (they reach the program by
+            # different ways): a command given after the last read that did not show the pause
+            # may have come after the right answer, and wait in the pause.
+            self.command_in_pause = self.last_command_at > self.pause_from
         self.read_started = started
         return State(windows=list(zip(titles, windows)), fields=fields)
 
@@ -343,8 +356,10 @@ class Soak:
         surely_in_pause = (kind in ("type", "click letter") and self.pause_from is not None
                            and time.monotonic() - self.pause_from < SURELY_IN_PAUSE_S
                            and self.rng.random() < PAUSE_CHECK_SHARE)
-        if self.pause_from is not None and kind not in ("type", "click letter"):
-            self.command_in_pause = True
+        if kind not in ("type", "click letter"):
+            self.last_command_at = time.monotonic()
+            if self.pause_from is not None:
+                self.command_in_pause = True
         # Clicks need the controls' places as they are now; keys do not.
         places = self.find_main_places() if kind not in ("type", "other key") else None
         if kind == "type":
@@ -361,13 +376,24 @@ class Soak:
         self.state = self.read()
         if surely_in_pause and not self.command_in_pause:
             kind += " (in the pause)"
-            self.letter_in_pause(before)
+            if self.still_in_pause(before):
+                self.letter_in_pause(before)
+            else:
+                self.letters_unchecked += 1
         # A click given during the pause after the last word waits for the final score's box.
         if kind == "Liste":
             self.settle("the chooser to open", self.showing_either(CHOOSER_TITLE, APP_TITLE))
         elif kind == "Autore":
             self.settle("the About box to open", self.showing_either(ABOUT_TITLE, APP_TITLE))
         return kind
+
+    def still_in_pause(self, before):
+        """Whether the read made after a letter was given showed the pause that `before` shows,
+        with no other window, and came back well before that pause's end."""
+        fields = self.state.fields
+        return (in_pause(fields) and (fields.word, fields.score) == (before.word, before.score)
+                and all(t == MAIN for t, _ in self.state.windows) and self.pause_from is not None
+                and time.monotonic() - self.pause_from < ANSWERED_IN_PAUSE_S)
 
     def letter_in_pause(self, before):
         """A letter was given during the pause that `before` shows: once the pause is over, the
@@ -489,6 +515,9 @@ class Soak:
 
     def step(self):
         kind, window = self.top(self.state)
+        if kind != "main":
+            # A dialog's input can start a game ("Conferma", "Ripeti gli errori").
+            self.last_command_at = time.monotonic()
         if kind == "box":
             done = self.on_box(window)
         elif kind == "chooser":
@@ -578,7 +607,8 @@ def soak(app):
           f"{s.slowest_read:.2f} s, {s.read_time:.0f} s in all; {s.settle_time:.0f} s waiting "
           f"for windows to open or close, {s.unsettled} times in vain", flush=True)
     print(f"soak: windows that came up: {dict(s.opened)}; message boxes: {dict(s.boxes)}; "
-          f"letters given during a pause, and checked: {s.letters_in_pause}; keyboards "
+          f"letters given during a pause, and checked: {s.letters_in_pause} (and "
+          f"{s.letters_unchecked} not, the program not seen keeping up); keyboards "
           f"found after a change, by their characters after Z: {dict(s.layouts)}")
     print("soak: inputs: " + ", ".join(f"{k} {v}" for k, v in sorted(s.inputs.items())))
     if memory_from is not None:
