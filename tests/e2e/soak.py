@@ -143,10 +143,9 @@ class Soak:
         self.read_time = 0.0
         self.slowest_read = 0.0
         # The pause on show: when it began at the earliest (the start of the last read that did
-        # not show it), or None; and whether a command was given during it (or may have been).
+        # not show it), or None.
         self.read_started = time.monotonic()
         self.pause_from = None
-        self.command_in_pause = False
         self.last_command_at = float("-inf")  # when the last input other than a letter was given
         self.letters_in_pause = 0  # letters given during a pause, and checked
         self.letters_unchecked = 0  # given early in a pause, the program not seen keeping up
@@ -258,14 +257,9 @@ class Soak:
         before = self.state.fields
         if not in_pause(fields):
             self.pause_from = None
-            self.command_in_pause = False
         elif before is None or not in_pause(before) or \
                 (before.word, before.score) != (fields.word, fields.score):
             self.pause_from = self.read_started
-            # A read can overtake the input given just before it (they reach the program by
-            # different ways): a command given after the last read that did not show the pause
-            # may have come after the right answer, and wait in the pause.
-            self.command_in_pause = self.last_command_at > self.pause_from
         self.read_started = started
         return State(windows=list(zip(titles, windows)), fields=fields)
 
@@ -358,8 +352,6 @@ class Soak:
                            and self.rng.random() < PAUSE_CHECK_SHARE)
         if kind not in ("type", "click letter"):
             self.last_command_at = time.monotonic()
-            if self.pause_from is not None:
-                self.command_in_pause = True
         # Clicks need the controls' places as they are now; keys do not.
         places = self.find_main_places() if kind not in ("type", "other key") else None
         if kind == "type":
@@ -374,7 +366,7 @@ class Soak:
         elif not self.click(places[kind]) and kind != "Facile":
             kind += " (second press)"
         self.state = self.read()
-        if surely_in_pause and not self.command_in_pause:
+        if surely_in_pause and not self.command_in_pause():
             kind += " (in the pause)"
             if self.still_in_pause(before):
                 self.letter_in_pause(before)
@@ -386,6 +378,13 @@ class Soak:
         elif kind == "Autore":
             self.settle("the About box to open", self.showing_either(ABOUT_TITLE, APP_TITLE))
         return kind
+
+    def command_in_pause(self):
+        """Whether a command may wait in the pause on show: one given during it, or after the
+        last read that did not show it (a read can overtake the input given just before it, as
+        they reach the program by different ways: the command may have come after the right
+        answer)."""
+        return self.pause_from is not None and self.last_command_at > self.pause_from
 
     def still_in_pause(self, before):
         """Whether the read made after a letter was given showed the pause that `before` shows,

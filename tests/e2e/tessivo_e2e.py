@@ -11,6 +11,7 @@ with a bound and fails with what was last seen.
 
 import array
 import collections
+import contextlib
 import ctypes
 import ctypes.util
 import math
@@ -199,24 +200,36 @@ class _XKeyboardState(ctypes.Structure):
                 ("auto_repeats", ctypes.c_char * 32)]
 
 
-def x_auto_repeat_on():
-    """Turns on the X server's key repeat, as `xset r on` does, and checks that it is on: a key
-    held down then sends a press, and after a moment a release and a press again and again."""
+@contextlib.contextmanager
+def x_display():
+    """Xlib, with the functions used here declared, and a connection to the X display (closed
+    on the way out): (xlib, display)."""
     xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
     xlib.XOpenDisplay.restype = ctypes.c_void_p
     xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
     xlib.XAutoRepeatOn.argtypes = [ctypes.c_void_p]
     xlib.XGetKeyboardControl.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XKeyboardState)]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xlib.XStringToKeysym.restype = ctypes.c_ulong
+    xlib.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
+    xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     display = xlib.XOpenDisplay(None)
     check(display, "cannot open the X display")
     try:
+        yield xlib, display
+    finally:
+        xlib.XCloseDisplay(display)
+
+
+def x_auto_repeat_on():
+    """Turns on the X server's key repeat, as `xset r on` does, and checks that it is on: a key
+    held down then sends a press, and after a moment a release and a press again and again."""
+    with x_display() as (xlib, display):
         xlib.XAutoRepeatOn(display)
         state = _XKeyboardState()
         xlib.XGetKeyboardControl(display, ctypes.byref(state))  # a round trip: the change is in
         check(state.global_auto_repeat == 1, "the X server's key repeat stays off")
-    finally:
-        xlib.XCloseDisplay(display)
 
 
 def x_keyboard_layout():
@@ -230,22 +243,10 @@ def x_keyboard_layout():
 
 def x_keycode(name):
     """The key that types an X key symbol in the X server's keyboard map (0: no key does)."""
-    xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XStringToKeysym.restype = ctypes.c_ulong
-    xlib.XStringToKeysym.argtypes = [ctypes.c_char_p]
-    xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
-    xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    symbol = xlib.XStringToKeysym(name.encode("ascii"))
-    check(symbol != 0, f"{name!r} is no X key symbol")
-    display = xlib.XOpenDisplay(None)
-    check(display, "cannot open the X display")
-    try:
+    with x_display() as (xlib, display):
+        symbol = xlib.XStringToKeysym(name.encode("ascii"))
+        check(symbol != 0, f"{name!r} is no X key symbol")
         return xlib.XKeysymToKeycode(display, symbol)
-    finally:
-        xlib.XCloseDisplay(display)
 
 
 def x_windows_of(pid):
