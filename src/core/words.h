@@ -1,14 +1,14 @@
 #pragma once
 
+#include <QString>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace tessivo {
 
-// A word is one line of a list file, kept byte for byte: single-byte characters in code page
-// 1252 ("è" is 0xE8). Nothing in the program changes a word once it has been read.
-using Word = std::string;
+// A word is one line of a list file, as Unicode text in composed form (NFC). Nothing in the
+// program changes a word once it has been read.
+using Word = QString;
 
 // A plain ordered list of words.
 using Words = std::vector<Word>;

@@ -1,40 +1,44 @@
 #include "game/game.h"
 
-#include <array>
-#include <string_view>
-#include <unordered_set>
+#include <QChar>
+#include <QList>
+#include <QSet>
+#include <QStringView>
+#include <algorithm>
+#include <bitset>
+#include <set>
 #include <utility>
 
 namespace tessivo {
 
-char upCase(char ch) {
-  const auto b = static_cast<unsigned char>(ch);
-  if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) {
-    return static_cast<char>(b - 0x20);
-  }
-  switch (b) {
-    case 0x9A:  // š
-    case 0x9C:  // œ
-    case 0x9E:  // ž
-      return static_cast<char>(b - 0x10);
-    case 0xFF:  // ÿ
-      return static_cast<char>(0x9F);
-    default:
-      return ch;
-  }
+char32_t upCase(char32_t ch) {
+  return QChar::toUpper(ch);
 }
 
-std::string charactersBeyondAToZ(const Words& words) {
-  std::array<bool, 256> present{};
+std::u32string charactersBeyondAToZ(const Words& words) {
+  // The characters of the first 256 code points are most of any list, and kept as bits.
+  std::bitset<256> latin;
+  std::set<char32_t> others;
   for (const Word& word : words) {
-    for (const char c : word) present[static_cast<unsigned char>(upCase(c))] = true;
-  }
-  std::string found;
-  for (int b = 0; b < 256; ++b) {
-    if (present[static_cast<std::size_t>(b)] && !(b >= 'A' && b <= 'Z')) {
-      found.push_back(static_cast<char>(b));
+    for (qsizetype i = 0; i < word.size(); ++i) {
+      char32_t ch = word[i].unicode();
+      if (word[i].isHighSurrogate() && i + 1 < word.size() && word[i + 1].isLowSurrogate()) {
+        ch = QChar::surrogateToUcs4(word[i], word[i + 1]);
+        ++i;
+      }
+      const char32_t capital = upCase(ch);
+      if (capital < 256) {
+        latin.set(capital);
+      } else {
+        others.insert(capital);
+      }
     }
   }
+  std::u32string found;
+  for (char32_t c = 0; c < 256; ++c) {
+    if (latin.test(c) && !(c >= U'A' && c <= U'Z')) found.push_back(c);
+  }
+  found.append(others.begin(), others.end());
   return found;
 }
 
@@ -48,7 +52,7 @@ void Game::newGame(WordsSnapshot words) {
   m_missed.clear();
   m_unused.clear();
   for (std::size_t i = 0; i < m_words->size(); ++i) {
-    if (!(*m_words)[i].empty()) m_unused.push_back(i);
+    if (!(*m_words)[i].isEmpty()) m_unused.push_back(i);
   }
   if (m_unused.empty()) {
     stop();
@@ -71,13 +75,15 @@ void Game::nextWord() {
   m_unused.pop_back();
   m_currentMissed = false;
 
-  m_shownWord = (*m_words)[m_wordIndex];
-  const auto hidden =
-      static_cast<std::size_t>(m_random.below(static_cast<int>(m_shownWord.size())));
-  m_hiddenLetter = m_shownWord[hidden];
-  m_shownWord[hidden] = '_';
+  // One character is hidden, a letter written with two UTF-16 units as much as any other.
+  const QList<uint> ucs4 = (*m_words)[m_wordIndex].toUcs4();
+  std::u32string characters(ucs4.begin(), ucs4.end());
+  const auto hidden = static_cast<std::size_t>(m_random.below(static_cast<int>(characters.size())));
+  m_hidden = characters[hidden];
+  characters[hidden] = U'_';
+  m_shownWord = QString::fromUcs4(characters.data(), static_cast<qsizetype>(characters.size()));
   m_phase = Phase::Playing;
-  m_view.showWord(m_shownWord);
+  m_view.showNewWord(m_shownWord);
 }
 
 void Game::noteMissed() {
@@ -86,14 +92,14 @@ void Game::noteMissed() {
   m_missed.push_back(m_wordIndex);
 }
 
-Verdict Game::judge(char ch) {
+Verdict Game::judge(char32_t ch) {
   if (m_phase != Phase::Playing) return Verdict::Ignored;
-  const char c = upCase(ch);
-  if (c == upCase(m_hiddenLetter)) {
-    m_view.showWord((*m_words)[m_wordIndex]);
+  const char32_t c = upCase(ch);
+  if (c == upCase(m_hidden)) {
+    m_phase = Phase::Solved;
     ++m_score;
+    m_view.showSolvedWord((*m_words)[m_wordIndex]);
     m_view.showAnswer({.offered = c, .right = true, .score = m_score, .asked = m_asked});
-    m_phase = Phase::Pausing;
     return Verdict::Right;
   }
   noteMissed();
@@ -102,8 +108,8 @@ Verdict Game::judge(char ch) {
   return Verdict::Wrong;
 }
 
-void Game::endPause() {
-  if (m_phase != Phase::Pausing) return;
+void Game::goOn() {
+  if (m_phase != Phase::Solved) return;
   m_phase = Phase::Playing;
   m_view.clearResult();
   endCheck();
@@ -117,10 +123,13 @@ void Game::endCheck() {
   // Once the game is over, nothing more is judged until the next game.
   m_phase = Phase::Over;
   GameOver end{.score = m_score, .asked = m_asked, .missed = {}};
-  std::unordered_set<std::string_view> listed;
+  QSet<QStringView> listed;
   for (const std::size_t index : m_missed) {
     const Word& word = (*m_words)[index];
-    if (listed.insert(word).second) end.missed.push_back(word);
+    if (!listed.contains(word)) {
+      listed.insert(word);
+      end.missed.push_back(word);
+    }
   }
   m_view.showGameOver(end);
 }

@@ -12,8 +12,8 @@ namespace tessivo {
 
 // How an offered character was judged.
 enum class Verdict {
-  Ignored,  // no word is waiting for an answer: no words, a pause, or the game is over
-  Right,    // the hidden character: the game pauses until endPause()
+  Ignored,  // no word is waiting for an answer: no words, a word solved, or the game is over
+  Right,    // the hidden character: the word is solved, and the game waits for goOn()
   Wrong,
 };
 
@@ -37,12 +37,12 @@ class Game {
   bool easyMode() const { return m_easyMode; }
 
   // Judges `ch`: it and the hidden character are compared as capitals (upCase), so "a" counts
-  // as "A" and "è" as "È", whichever of them the word holds. After Verdict::Right the game
-  // pauses: the caller keeps the whole word on screen for a while, then calls endPause().
-  Verdict judge(char ch);
+  // as "A" and "č" as "Č", whichever of them the word holds. After Verdict::Right the word is
+  // solved: the caller keeps it on screen for a while, then calls goOn().
+  Verdict judge(char32_t ch);
 
-  // Ends the pause after a right answer: empties the result, then the next word or the end.
-  void endPause();
+  // After a solved word: empties the result, then the next word or the end.
+  void goOn();
 
   // Skips to the next word, if there is one; the skipped word counts as shown, and as missed.
   void skip();
@@ -50,11 +50,11 @@ class Game {
   int score() const { return m_score; }
   int asked() const { return m_asked; }
   const Word& shownWord() const { return m_shownWord; }
-  bool isPausing() const { return m_phase == Phase::Pausing; }
+  bool isSolved() const { return m_phase == Phase::Solved; }
   bool isOver() const { return m_phase == Phase::Over; }
 
  private:
-  enum class Phase { NoWord, Playing, Pausing, Over };
+  enum class Phase { NoWord, Playing, Solved, Over };
 
   void nextWord();
   void endCheck();
@@ -66,7 +66,7 @@ class Game {
 
   WordsSnapshot m_words;
   Word m_shownWord;  // the word as shown, with "_" in place of the hidden character
-  char m_hiddenLetter = 0;
+  char32_t m_hidden = 0;
   int m_score = 0;  // right answers
   int m_asked = 0;  // words shown, skipped ones and the current one included
   std::size_t m_wordIndex = 0;
@@ -78,13 +78,13 @@ class Game {
   Phase m_phase = Phase::NoWord;
 };
 
-// A code page 1252 character as a capital: "a" to "z" and the small letters of the code page
-// ("à" to "þ" but "÷", and "š", "œ", "ž", "ÿ") become their capitals; every other byte, "ß" among
-// them, stays as it is.
-char upCase(char ch);
+// A character as a capital, by Unicode's simple case mapping: "a" becomes "A", "č" "Č"; a
+// character without a single capital ("ß") stays as it is.
+char32_t upCase(char32_t ch);
 
 // The characters a player may need beyond "A" to "Z" to answer any word of `words`: every
-// character of them, as a capital, other than "A" to "Z", once each, in code page order.
-std::string charactersBeyondAToZ(const Words& words);
+// character of them, as a capital, other than "A" to "Z", once each, in the order of their
+// code points.
+std::u32string charactersBeyondAToZ(const Words& words);
 
 }  // namespace tessivo

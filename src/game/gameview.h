@@ -6,7 +6,7 @@ namespace tessivo {
 
 // What became of one offered character.
 struct Answer {
-  char offered = 0;  // the character offered, "a" to "z" upper-cased (code page 1252)
+  char32_t offered = 0;  // the character offered, as a capital
   bool right = false;
   int score = 0;  // right answers in this game so far
   int asked = 0;  // words shown in this game so far, the current one included
@@ -22,19 +22,20 @@ struct GameOver {
 };
 
 // What the game shows and asks of the window around it: the game reports what happened, the
-// window puts it into words. Words are code page 1252 bytes.
+// window puts it into words.
 class GameView {
  public:
   virtual ~GameView() = default;
 
-  // A word on screen: a new one with "_" in place of its hidden character, or the whole word
-  // after a right answer.
-  virtual void showWord(const Word& word) = 0;
+  // A new word to answer, with "_" in place of its hidden character.
+  virtual void showNewWord(const Word& shown) = 0;
+  // The word just answered right, whole.
+  virtual void showSolvedWord(const Word& word) = 0;
   // No word is waiting: the word panel shows its starting text, result and score are empty.
   virtual void showNoWord() = 0;
   // An offered character was judged; a wrong answer warns. Returns at once.
   virtual void showAnswer(const Answer& answer) = 0;
-  // The pause after a right answer is over: its result goes.
+  // The game goes on after a right answer: its result goes.
   virtual void clearResult() = 0;
   // The game is over; modal.
   virtual void showGameOver(const GameOver& end) = 0;

@@ -1,171 +1,197 @@
 #include "lists/listfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QFile>
-#include <QLocale>
-#include <QString>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
-#include <memory>
 #include <new>
-#include <utility>
 
-#include "core/systemerror.h"
-#include "lists/listfolder.h"
-#include "lists/listtextdecoder.h"
-#include "lists/sortedwordlist.h"
+#include "lists/wordcollator.h"
 
 namespace tessivo {
 
 namespace {
 
-QString fromPath(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
+constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF");
+constexpr QByteArrayView kUtf16LeMark("\xFF\xFE");
+constexpr QByteArrayView kUtf16BeMark("\xFE\xFF");
+
+// Whether `text` holds a surrogate that is not half of a pair.
+bool hasUnpairedSurrogate(QStringView text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      ++i;
+    } else if (text[i].isSurrogate()) {
+      return true;
+    }
+  }
+  return false;
 }
 
-// The list's name, from the file's bare name: "animali" for ".../animali.txt".
-QString listNameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return fromPath(listName(slash == std::string::npos ? path : path.substr(slash + 1)));
+// `bytes` decoded as `encoding`, or nothing when they are not valid in it. Qt's UTF-16 decoder
+// reports neither an odd last byte (it gives a replacement character) nor a surrogate without
+// its other half (it keeps it): both are looked for here.
+std::optional<QString> decodeStrictly(QStringConverter::Encoding encoding, QByteArrayView bytes) {
+  const bool utf16 = encoding != QStringConverter::Utf8;
+  if (utf16 && bytes.size() % 2 != 0) return std::nullopt;
+  QStringDecoder decoder(
+      encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+  QString text = decoder.decode(bytes);
+  if (decoder.hasError() || (utf16 && hasUnpairedSurrogate(text))) return std::nullopt;
+  return text;
 }
 
-// "La lista "<name>" (file "<path>") <what>": the start that most messages share.
-QString aboutList(const std::string& path, const QString& what) {
-  return QStringLiteral("La lista \"%1\" (file \"%2\") %3")
-      .arg(listNameOf(path), fromPath(path), what);
+QString decodeCp1252(QByteArrayView bytes) {
+  QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
+  return decoder.decode(bytes);
 }
 
-// What a teacher reads for the system error `err` of the list file at `path`.
-QString messageFor(const std::string& path, int err) {
+QString decodeBytes(QByteArrayView bytes) {
+  if (bytes.startsWith(kUtf16LeMark) || bytes.startsWith(kUtf16BeMark)) {
+    const auto encoding =
+        bytes.startsWith(kUtf16LeMark) ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+    if (std::optional<QString> text = decodeStrictly(encoding, bytes.sliced(2))) return *text;
+    return decodeCp1252(bytes);
+  }
+  const QByteArrayView afterMark = bytes.startsWith(kUtf8Mark) ? bytes.sliced(3) : bytes;
+  if (std::optional<QString> text = decodeStrictly(QStringConverter::Utf8, afterMark)) {
+    return *text;
+  }
+  return decodeCp1252(bytes);
+}
+
+// The lines of `text` up to where it ends, each without its line end: `onLine` is called with
+// each. See splitListText for the rules.
+template <typename OnLine>
+void forEachLine(QStringView text, OnLine&& onLine) {
+  qsizetype at = 0;
+  while (at < text.size() && text[at] != u'\x1a') {
+    const qsizetype lf = text.indexOf(u'\n', at);
+    const qsizetype end = lf < 0 ? text.size() : lf;
+    onLine(text.sliced(at, end - at));
+    if (lf < 0) return;
+    at = lf + 1;
+  }
+}
+
+Word wordOfLine(QStringView line) {
+  if (const qsizetype nul = line.indexOf(u'\0'); nul >= 0) line.truncate(nul);
+  if (!line.contains(u'\r')) return line.toString();
+  Word word;
+  word.reserve(line.size());
+  for (const QChar c : line) {
+    if (c != u'\r') word.append(c);
+  }
+  // A CR dropped from between a letter and its accent leaves them side by side: composed again.
+  return word.normalized(QString::NormalizationForm_C);
+}
+
+ListError errorAbout(const QString& path, ListError::Kind kind, int systemError = 0) {
+  ListError error;
+  error.kind = kind;
+  error.name = listName(path);
+  error.path = path;
+  error.systemError = systemError;
+  return error;
+}
+
+// The error of a list file that could not be looked at or opened, from errno.
+ListError openFailure(const QString& path, int err) {
   switch (err) {
     case ENOENT:
     case ENOTDIR:
     case ELOOP:  // a symbolic link that leads nowhere
-      return aboutList(path, QStringLiteral("non esiste più"));
-    case EISDIR:
-      return QStringLiteral("La lista \"%1\" (\"%2\") è una cartella, non un file di testo")
-          .arg(listNameOf(path), fromPath(path));
-    case ENODEV:
-    case ENXIO:
-      return aboutList(path, QStringLiteral("non è un file di testo normale"));
+      return errorAbout(path, ListError::Kind::Gone, err);
+    case EACCES:
+    case EPERM:
+      return errorAbout(path, ListError::Kind::NoPermission, err);
     case ENOMEM:
-      return QStringLiteral("Non c'è abbastanza memoria per leggere la lista \"%1\" (file \"%2\")")
-          .arg(listNameOf(path), fromPath(path));
+      return errorAbout(path, ListError::Kind::OutOfMemory, err);
     default:
-      return aboutList(path, QStringLiteral("non si può leggere: ") +
-                                 QString::fromStdString(systemErrorText(err)));
+      return errorAbout(path, ListError::Kind::ReadFailed, err);
   }
-}
-
-// Owns an open file descriptor.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : m_fd(fd) {}
-  FileDescriptor(FileDescriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(FileDescriptor&&) = delete;
-  ~FileDescriptor() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  int get() const { return m_fd; }
-
- private:
-  int m_fd;
-};
-
-constexpr std::size_t kBlockSize = 1 << 20;
-
-struct OpenListFile {
-  FileDescriptor file;
-  std::size_t size;  // as the file system tells it; files such as those of /proc tell 0
-};
-
-// Opens a list file for reading. Only regular files are read: a folder, a pipe or a device
-// named like a list file would fail, block or never end.
-OpenListFile openListFile(const std::string& path) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw ListFileError(path, errno);
-  FileDescriptor file{fd};
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) throw ListFileError(path, errno);
-  if (S_ISDIR(info.st_mode)) throw ListFileError(path, EISDIR);
-  if (!S_ISREG(info.st_mode)) throw ListFileError(path, ENODEV);
-  return {std::move(file), static_cast<std::size_t>(info.st_size)};
 }
 
 }  // namespace
 
-ListFileError::ListFileError(const std::string& path, int err)
-    : ListFileError(err, messageFor(path, err).toStdString()) {}
-
-ListFileError::ListFileError(int err, const std::string& message) : Error(message), m_errno(err) {}
-
-ListFileError ListFileError::tooLarge(const std::string& path, std::size_t limit) {
-  constexpr std::size_t kMiB = std::size_t{1} << 20;
-  const QString size = limit % kMiB == 0 ? QStringLiteral("%1 MiB").arg(limit / kMiB)
-                                         : QStringLiteral("%1 byte").arg(limit);
-  const QString what =
-      QStringLiteral("è troppo grande: una lista di parole può occupare al massimo %1").arg(size);
-  return ListFileError(EFBIG, aboutList(path, what).toStdString());
+QString decodeListText(QByteArrayView bytes) {
+  return decodeBytes(bytes).normalized(QString::NormalizationForm_C);
 }
 
-ListFileError ListFileError::tooManyLines(const std::string& path, std::size_t limit) {
-  // Written as Italian writes numbers, whatever the user's language: 1.000.000.
-  const QString count = QLocale(QLocale::Italian, QLocale::Italy).toString(qulonglong{limit});
-  const QString what =
-      QStringLiteral("ha più di %1 di righe: una lista di parole può averne al massimo %1")
-          .arg(count);
-  return ListFileError(E2BIG, aboutList(path, what).toStdString());
+bool isWordProcessorFile(QByteArrayView bytes) {
+  return bytes.startsWith("PK\x03\x04") || bytes.startsWith("{\\rtf") ||
+         bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
 }
 
-void checkListFile(const std::string& path) {
-  openListFile(path);
+Words splitListText(QStringView text) {
+  Words words;
+  words.reserve(static_cast<std::size_t>(countListWords(text)));
+  forEachLine(text, [&](QStringView line) { words.push_back(wordOfLine(line)); });
+  if (words.empty()) words.emplace_back();
+  return words;
 }
 
-void readListFile(const std::string& path, Words& words, std::size_t limit) {
-  const OpenListFile open = openListFile(path);
-  if (open.size > limit) throw ListFileError::tooLarge(path, limit);
-  const std::unique_ptr<char[]> block(new char[kBlockSize]);
-  // One pass over the whole file, from its start, in blocks.
-  const ListTextPass pass = [&](const std::function<bool(std::string_view)>& sink) {
-    if (::lseek(open.file.get(), 0, SEEK_SET) < 0) throw ListFileError(path, errno);
-    std::size_t total = 0;
-    for (;;) {
-      const ssize_t got = ::read(open.file.get(), block.get(), kBlockSize);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        throw ListFileError(path, errno);
-      }
-      if (got == 0) return;
-      total += static_cast<std::size_t>(got);
-      if (total > limit) throw ListFileError::tooLarge(path, limit);
-      if (!sink(std::string_view(block.get(), static_cast<std::size_t>(got)))) return;
+qsizetype countListWords(QStringView text) {
+  qsizetype count = 0;
+  forEachLine(text, [&](QStringView) { ++count; });
+  return std::max<qsizetype>(count, 1);
+}
+
+QString listName(QStringView fileNameOrPath) {
+  QStringView name = fileNameOrPath.sliced(fileNameOrPath.lastIndexOf(u'/') + 1);
+  if (const qsizetype at = name.indexOf(u".txt"); at >= 0) name.truncate(at);
+  return name.toString();
+}
+
+std::optional<ListError> checkListFile(const QString& path) {
+  errno = 0;
+  const QFileInfo info(path);
+  if (!info.exists()) return openFailure(path, errno != 0 ? errno : ENOENT);
+  if (info.isDir()) return errorAbout(path, ListError::Kind::Folder);
+  // A pipe or a device named like a list would block or never end.
+  if (!info.isFile()) return errorAbout(path, ListError::Kind::NotRegularFile);
+  if (!info.isReadable()) return errorAbout(path, ListError::Kind::NoPermission, EACCES);
+  return std::nullopt;
+}
+
+std::variant<Words, ListError> readListFile(const QString& path, qint64 limit) {
+  if (std::optional<ListError> error = checkListFile(path)) return *error;
+  QFile file(path);
+  if (file.size() > limit) return errorAbout(path, ListError::Kind::TooLarge);
+  errno = 0;
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return openFailure(path, errno);
+  // Read whole, whatever size the file system told (files such as those of /proc tell 0), and
+  // one byte more than the limit at most.
+  QByteArray bytes(static_cast<qsizetype>(std::min(file.size(), limit) + 1), Qt::Uninitialized);
+  qsizetype filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) {
+      if (filled > limit) break;
+      bytes.resize(static_cast<qsizetype>(std::min<qint64>(2 * qint64{filled} + 4096, limit + 1)));
     }
-  };
-  if (!readListText(pass, words, kMaxListLines)) {
-    throw ListFileError::tooManyLines(path, kMaxListLines);
+    errno = 0;
+    const qint64 got = file.read(bytes.data() + filled, bytes.size() - filled);
+    if (got < 0) return errorAbout(path, ListError::Kind::ReadFailed, errno != 0 ? errno : EIO);
+    if (got == 0) break;
+    filled += static_cast<qsizetype>(got);
   }
+  bytes.truncate(filled);
+  if (bytes.size() > limit) return errorAbout(path, ListError::Kind::TooLarge);
+  if (isWordProcessorFile(bytes)) return errorAbout(path, ListError::Kind::WordProcessorFile);
+
+  const QString text = decodeListText(std::exchange(bytes, {}));
+  if (countListWords(text) > kMaxListLines) return errorAbout(path, ListError::Kind::TooManyLines);
+  return splitListText(text);
 }
 
-void loadListFile(const std::string& path, SortedWordList& list) {
+std::variant<Words, ListError> loadListFile(const QString& path, const WordCollator& collator) {
   try {
-    Words words;
-    try {
-      readListFile(path, words);
-    } catch (const ListFileError&) {
-      list.add(std::move(words));
-      throw;
-    }
-    list.add(std::move(words));
+    std::variant<Words, ListError> read = readListFile(path);
+    if (Words* words = std::get_if<Words>(&read)) collator.sort(*words);
+    return read;
   } catch (const std::bad_alloc&) {
-    // The words read are gone, and the list is as it was.
-    throw ListFileError(path, ENOMEM);
+    return errorAbout(path, ListError::Kind::OutOfMemory, ENOMEM);
   }
 }
 

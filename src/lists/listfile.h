@@ -1,61 +1,55 @@
 #pragma once
 
-#include <cstddef>
-#include <string>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <optional>
+#include <variant>
 
-#include "core/error.h"
 #include "core/words.h"
+#include "lists/listerror.h"
 
 namespace tessivo {
 
-class SortedWordList;
+class WordCollator;
 
 // The largest list file that is read: a list of a million words takes about 10 MiB.
-inline constexpr std::size_t kMaxListFileBytes = std::size_t{64} << 20;
+inline constexpr qint64 kMaxListFileBytes = qint64{64} << 20;
 
-// The most lines (words, blank ones included) a list file may hold: a list of this many words
-// of the longest kind that fits in kMaxListFileBytes still loads within a second and 150 MiB.
-inline constexpr std::size_t kMaxListLines = 1'000'000;
+// The most lines (words, blank ones included) a list file may hold.
+inline constexpr qsizetype kMaxListLines = 1'000'000;
 
-// A list file that cannot be read. The message is one sentence for a teacher that names the
-// list and its file and says what is wrong; the system's error number tells the kinds apart:
-// ENOENT, ENOTDIR and ELOOP (the file is gone), EISDIR (a folder), ENODEV and ENXIO (not a
-// regular file), EFBIG (too large), E2BIG (too many lines), ENOMEM (out of memory), and any
-// other error of a system call (EACCES: no permission to read).
-class ListFileError : public Error {
- public:
-  // The error for the list file at `path` whose system call failed with `errno` set to `err`.
-  ListFileError(const std::string& path, int err);
-  // The file at `path` is larger than `limit` bytes.
-  static ListFileError tooLarge(const std::string& path, std::size_t limit);
-  // The file at `path` holds more than `limit` lines (words).
-  static ListFileError tooManyLines(const std::string& path, std::size_t limit);
+// The text of a list file's bytes: UTF-16 after a UTF-16 byte-order mark, UTF-8 after a UTF-8
+// one or when the bytes are valid UTF-8, code page 1252 otherwise (also for bytes that are not
+// valid in the encoding their mark names). The mark is dropped and the text composed (NFC).
+QString decodeListText(QByteArrayView bytes);
 
-  int systemError() const { return m_errno; }
+// Whether `bytes` are a word processor's document (a zip such as .docx or .odt, RTF, or an OLE
+// compound file such as .doc) rather than plain text.
+bool isWordProcessorFile(QByteArrayView bytes);
 
- private:
-  ListFileError(int err, const std::string& message);
+// The words of a list text by the line rules: a line ends at LF or CR LF; a CR not followed by
+// LF is dropped; a Ctrl-Z at the start of a line ends the text; a NUL cuts the line there; the
+// end of the text ends the last line, and a text that ends right after a line end has no word
+// after it. There is always at least one word (an empty text gives "").
+Words splitListText(QStringView text);
 
-  int m_errno;
-};
+// How many words splitListText gives for `text`, without making them.
+qsizetype countListWords(QStringView text);
 
-// Opens the list file at `path` the way readListFile does and closes it again: throws
-// ListFileError when it could not be read.
-void checkListFile(const std::string& path);
+// The list's name from its file name or path: the file name up to the first ".txt" (exact,
+// case-sensitive), or the file name whole when it has none.
+QString listName(QStringView fileNameOrPath);
 
-// Reads every word of the list file at `path` into `words` (appended, unsorted). The file may
-// be code page 1252, UTF-8 (with or without its byte-order mark) or UTF-16 (with its mark);
-// the words are code page 1252 (see readListText).
-// Throws ListFileError; the words of the lines read before the failure are in `words`. A file
-// larger than `limit` bytes is not read (none of its words are added); one that turns out
-// larger while it is read (its size was not known) fails at the limit. A file of more than
-// kMaxListLines lines (words) is not read either.
-void readListFile(const std::string& path, Words& words, std::size_t limit = kMaxListFileBytes);
+// The list file at `path` can be opened as a list: it is there, a regular file, readable.
+std::optional<ListError> checkListFile(const QString& path);
 
-// Adds the words of the list file at `path` to `list`, each at its sorted place. The list is
-// not emptied first. Throws ListFileError when the file cannot be opened or read (the words
-// read before the failure are added), and ListFileError with ENOMEM when memory runs out while
-// the words are read or sorted (the list is then as it was).
-void loadListFile(const std::string& path, SortedWordList& list);
+// Every word of the list file at `path`, in file order. A file larger than `limit` bytes, or of
+// more than kMaxListLines lines, gives no words but its error.
+std::variant<Words, ListError> readListFile(const QString& path, qint64 limit = kMaxListFileBytes);
+
+// The words of the list file at `path`, sorted by `collator` (see readListFile). Memory running
+// out while they are read or sorted is an OutOfMemory error.
+std::variant<Words, ListError> loadListFile(const QString& path, const WordCollator& collator);
 
 }  // namespace tessivo

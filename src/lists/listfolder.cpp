@@ -1,109 +1,96 @@
 #include "lists/listfolder.h"
 
-#include <dirent.h>
-
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QStandardPaths>
 #include <cerrno>
-#include <cstdlib>
-#include <memory>
-#include <utility>
-
-#include "core/error.h"
-#include "core/systemerror.h"
 
 namespace tessivo {
 
 namespace {
 
-// Where the lists are inside a folder of data files (XDG_DATA_HOME, XDG_DATA_DIRS).
-constexpr std::string_view kDataListFolder = "tessivo/tutte_le_liste/";
+// Where the lists are inside a folder of data files.
+constexpr QLatin1StringView kDataListFolder("tessivo/tutte_le_liste/");
 
-bool endsWithTxt(std::string_view name) {
-  constexpr std::string_view kTxt = ".txt";
-  if (name.size() < kTxt.size()) return false;
-  const std::string_view ext = name.substr(name.size() - kTxt.size());
-  for (std::size_t i = 0; i < kTxt.size(); ++i) {
-    char c = ext[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kTxt[i]) return false;
+QString withSlash(const QString& folder) {
+  return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+ListError unreadableFolder(const QString& folder, int err) {
+  ListError error;
+  error.kind = ListError::Kind::FolderUnreadable;
+  error.path = folder;
+  error.systemError = err;
+  return error;
+}
+
+// The user's data folder, or an empty text when it cannot be an absolute path. Qt takes a
+// relative XDG_DATA_HOME as it is, where the XDG base directory rules say to use the default,
+// and takes the root folder for an unset HOME, where no user keeps lists.
+QString userDataFolder() {
+  if (QDir::isAbsolutePath(qEnvironmentVariable("XDG_DATA_HOME"))) {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   }
-  return true;
-}
-
-// `folder` and `rest` with one '/' between them.
-std::string joined(std::string_view folder, std::string_view rest) {
-  std::string path(folder);
-  if (path.empty() || path.back() != '/') path.push_back('/');
-  path += rest;
-  return path;
-}
-
-bool isAbsolute(std::string_view path) {
-  return !path.empty() && path.front() == '/';
-}
-
-std::string_view environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
-[[noreturn]] void throwUnreadable(const std::string& folder, int err) {
-  throw Error("La cartella delle liste \"" + folder +
-              "\" non si può leggere: " + systemErrorText(err));
+  const QString home = qEnvironmentVariable("HOME");
+  return QDir::isAbsolutePath(home) ? QDir::cleanPath(home) + QLatin1StringView("/.local/share")
+                                    : QString();
 }
 
 }  // namespace
 
-std::string listFolderIn(std::string_view programFolder) {
-  return joined(programFolder, "tutte_le_liste/");
+QString listFolderIn(const QString& programFolder) {
+  return withSlash(programFolder) + QLatin1StringView("tutte_le_liste/");
 }
 
-std::string userListFolder() {
-  const std::string_view dataHome = environment("XDG_DATA_HOME");
-  const std::string_view home = environment("HOME");
-  if (isAbsolute(dataHome)) return joined(dataHome, kDataListFolder);
-  if (isAbsolute(home)) return joined(joined(home, ".local/share"), kDataListFolder);
-  return {};
+QString userListFolder() {
+  const QString data = userDataFolder();
+  return data.isEmpty() ? QString() : withSlash(data) + kDataListFolder;
 }
 
-std::vector<std::string> listFolders(std::string_view programFolder) {
-  std::vector<std::string> folders;
-  if (std::string user = userListFolder(); !user.empty()) folders.push_back(std::move(user));
-
-  std::string_view dataDirs = environment("XDG_DATA_DIRS");
-  if (dataDirs.empty()) dataDirs = "/usr/local/share:/usr/share";
-  while (!dataDirs.empty()) {
-    const std::size_t colon = dataDirs.find(':');
-    const std::string_view dir = dataDirs.substr(0, colon);
-    if (isAbsolute(dir)) folders.push_back(joined(dir, kDataListFolder));
-    dataDirs = colon == std::string_view::npos ? std::string_view() : dataDirs.substr(colon + 1);
-  }
-
-  folders.push_back(listFolderIn(programFolder));
+QStringList listFolders(const QString& programFolder) {
+  // The user's folder first, then the school's, as the XDG base directory rules order them.
+  QStringList folders;
+  if (const QString user = userListFolder(); !user.isEmpty()) folders << user;
+  // The school's: Qt leaves out the relative ones, as the XDG rules say.
+  QStringList data = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+  data.removeFirst();
+  for (const QString& folder : data) folders << withSlash(folder) + kDataListFolder;
+  folders << listFolderIn(programFolder);
   return folders;
 }
 
-std::vector<std::string> findListFiles(const std::string& folder) {
-  std::vector<std::string> names;
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
-  if (!dir) {
-    const int err = errno;
-    if (err == ENOENT) return names;
-    throwUnreadable(folder, err);
+std::variant<QStringList, ListError> findListFiles(const QString& folder) {
+  errno = 0;
+  const QFileInfo info(folder);
+  if (!info.exists()) {
+    if (errno == 0 || errno == ENOENT) return QStringList();
+    return unreadableFolder(folder, errno);
   }
-  for (;;) {
-    errno = 0;  // readdir leaves it alone at the end of the folder and sets it on a failure
-    const dirent* entry = ::readdir(dir.get());
-    if (!entry) break;
-    const std::string_view name = entry->d_name;
-    if (endsWithTxt(name)) names.emplace_back(name);
-  }
-  if (const int err = errno; err != 0) throwUnreadable(folder, err);
-  return names;
+  if (!info.isDir()) return unreadableFolder(folder, ENOTDIR);
+  if (!info.isReadable() || !info.isExecutable()) return unreadableFolder(folder, EACCES);
+  const QDir dir(folder, QStringLiteral("*.txt"), QDir::Unsorted,
+                 QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  return dir.entryList();
 }
 
-std::string listName(std::string_view fileName, std::string_view suffix) {
-  const std::size_t at = fileName.find(suffix);
-  return std::string(at == std::string_view::npos ? fileName : fileName.substr(0, at));
+std::variant<QStringList, ListError> findLists(const QStringList& folders) {
+  QStringList paths;
+  QSet<QString> names;
+  QStringList lookedIn;
+  for (const QString& folder : folders) {
+    if (lookedIn.contains(folder)) continue;
+    lookedIn << folder;
+    std::variant<QStringList, ListError> found = findListFiles(folder);
+    if (auto* error = std::get_if<ListError>(&found)) return std::move(*error);
+    for (const QString& name : std::get<QStringList>(found)) {
+      if (!names.contains(name)) {
+        names.insert(name);
+        paths << withSlash(folder) + name;
+      }
+    }
+  }
+  return paths;
 }
 
 }  // namespace tessivo

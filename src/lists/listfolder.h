@@ -1,39 +1,36 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
+#include <QString>
+#include <QStringList>
+#include <variant>
+
+#include "lists/listerror.h"
 
 namespace tessivo {
 
-// The list folder inside `programFolder`: "<programFolder>/tutte_le_liste/". Always ends with '/'.
-std::string listFolderIn(std::string_view programFolder);
+// The list folder inside `programFolder`: "<programFolder>/tutte_le_liste/".
+QString listFolderIn(const QString& programFolder);
 
 // The user's own list folder, "$XDG_DATA_HOME/tessivo/tutte_le_liste/" (by default under
-// "$HOME/.local/share"), or an empty text when neither variable is an absolute path.
-std::string userListFolder();
+// "~/.local/share"), or an empty text when neither names an absolute path.
+QString userListFolder();
 
-// The folders that lists are looked for in, in order of precedence, each ending with '/':
-// - the user's: "$XDG_DATA_HOME/tessivo/tutte_le_liste/", by default under "$HOME/.local/share"
-//   (none when HOME is not an absolute path either);
-// - the school's: "tessivo/tutte_le_liste/" under each folder of $XDG_DATA_DIRS, in order
-//   (unset or empty: /usr/local/share, then /usr/share);
-// - last, the list folder inside `programFolder`.
-// Relative paths in these variables are ignored, as the XDG base directory rules say (a relative
-// XDG_DATA_HOME gives the default). Nothing is looked at on disk: folders may be missing.
-std::vector<std::string> listFolders(std::string_view programFolder);
+// The folders that lists are looked for in, in order of precedence, each ending with '/': the
+// user's, then "tessivo/tutte_le_liste/" under each folder of $XDG_DATA_DIRS (by default
+// /usr/local/share, then /usr/share), last the one inside `programFolder`. Nothing is looked
+// at on disk: folders may be missing.
+QStringList listFolders(const QString& programFolder);
 
-// The pattern the list files match, as the main window shows it: "*.txt".
-inline constexpr std::string_view kListPattern = "*.txt";
+// The pattern the list files match, as the main window shows it.
+inline constexpr QLatin1StringView kListPattern("*.txt");
 
-// The names of the list files directly in `folder` (which ends with '/'), in the order the
-// directory gives them: every entry whose name ends in ".txt" without regard to case, hidden
-// files and sub-folders included. A missing folder gives none; one that exists but cannot be
-// opened or read (no permission, not a folder, ...) throws Error naming it and the reason.
-std::vector<std::string> findListFiles(const std::string& folder);
+// The names of the list files directly in `folder`: every entry whose name ends in ".txt"
+// without regard to case, hidden ones and folders included. A missing folder has none; one that
+// exists but cannot be read is an error.
+std::variant<QStringList, ListError> findListFiles(const QString& folder);
 
-// The display name of a list: `fileName` up to the first occurrence of `suffix` (exact,
-// case-sensitive search), or `fileName` whole when the suffix is not in it.
-std::string listName(std::string_view fileName, std::string_view suffix = ".txt");
+// The paths of the lists in `folders`, folder by folder: a file name found in an earlier folder
+// hides the same name in later ones; a folder named twice is looked in once.
+std::variant<QStringList, ListError> findLists(const QStringList& folders);
 
 }  // namespace tessivo

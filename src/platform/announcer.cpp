@@ -32,13 +32,13 @@ void Announcer::flush() {
 
 QString spelledOut(const QString& word) {
   QStringList spoken;
-  for (const QChar c : word) {
-    if (c == QLatin1Char('_')) {
+  for (const char32_t c : word.toUcs4()) {
+    if (c == U'_') {
       spoken << QStringLiteral("trattino basso");
-    } else if (c == QLatin1Char(' ')) {
+    } else if (c == U' ') {
       spoken << QStringLiteral("spazio");
     } else {
-      spoken << QString(c);
+      spoken << QString::fromUcs4(&c, 1);
     }
   }
   return spoken.join(QLatin1Char(' '));

@@ -4,9 +4,6 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
-#include <utility>
-#include <vector>
 
 #include "platform/commandline.h"
 
@@ -24,39 +21,19 @@ void printNeedsDesktop(const QString& whyItalian, const QString& whyEnglish) {
   std::fflush(stderr);
 }
 
-QtMessageHandler s_previousHandler = nullptr;
+// Qt's messages while the application object is made; its one fatal message there is the
+// platform's failure to start, and the messages before it say why ("could not connect to
+// display :99").
+QStringList s_startMessages;
 
-// A message of Qt's held back while the application object is made.
-struct HeldMessage {
-  QtMsgType type;
-  QByteArray category;
-  QString text;
-};
-// Held back by watchStart(); Qt may report from a thread of its own.
-std::mutex s_heldMutex;
-std::vector<HeldMessage> s_heldMessages;
-
-// The message handler while the application object is made. Qt's one fatal message there is the
-// platform's failure to start, and the messages before it say why (qt.qpa.xcb: "could not
-// connect to display :99"): all of them become the game's one line, and the program ends at once
-// with status 1 (returning would let Qt abort, with a core dump). When the start succeeds, the
-// messages held back go on to the handler as usual.
-void watchStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  const std::lock_guard lock(s_heldMutex);
-  if (type != QtFatalMsg) {
-    s_heldMessages.push_back({type, QByteArray(context.category), message});
-    return;
-  }
-  QStringList reasons;
-  for (const HeldMessage& held : s_heldMessages) reasons.append(held.text);
-  reasons.append(message);
-  for (QString& reason : reasons) {
-    reason = reason.simplified();
-    if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
-  }
-  printNeedsDesktop(
-      QString(), QStringLiteral(" (Qt: ") + reasons.join(QStringLiteral("; ")) + QLatin1Char(')'));
-  // Nothing else is to run: the application object is half made.
+void watchStart(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  QString reason = message.simplified();
+  if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
+  s_startMessages << reason;
+  if (type != QtFatalMsg) return;
+  printNeedsDesktop(QString(), QStringLiteral(" (Qt: ") +
+                                   s_startMessages.join(QStringLiteral("; ")) + QLatin1Char(')'));
+  // Returning would let Qt abort, with a core dump; the application object is half made.
   std::_Exit(1);
 }
 
@@ -70,19 +47,10 @@ std::unique_ptr<QApplication> startApplication(int& argc, char** argv) {
         QStringLiteral(" (no display: DISPLAY and WAYLAND_DISPLAY are not set)"));
     return nullptr;
   }
-  s_previousHandler = qInstallMessageHandler(watchStart);
+  const QtMessageHandler previous = qInstallMessageHandler(watchStart);
   auto application = std::make_unique<QApplication>(argc, argv);
-  qInstallMessageHandler(s_previousHandler);
-  std::vector<HeldMessage> held;
-  {
-    const std::lock_guard lock(s_heldMutex);
-    held = std::exchange(s_heldMessages, {});
-  }
-  for (const HeldMessage& message : held) {
-    const char* const category = message.category.isNull() ? nullptr : message.category.constData();
-    s_previousHandler(message.type, QMessageLogContext(nullptr, 0, nullptr, category),
-                      message.text);
-  }
+  qInstallMessageHandler(previous);
+  s_startMessages.clear();
   return application;
 }
 

@@ -11,7 +11,8 @@ namespace tessivo {
 // prints so on standard error and returns null, before Qt is asked for anything. When Qt cannot
 // open the platform (no server on the display, a missing plug-in), it prints Qt's reason on
 // standard error and ends the program with status 1, where Qt would abort. Either way it is one
-// line, in Italian and English, saying that the game needs a graphical desktop.
+// line, in Italian and English, saying that the game needs a graphical desktop. Qt's other
+// messages while the application object is made are not shown.
 //
 // `argc` and `argv` must outlive the application object.
 std::unique_ptr<QApplication> startApplication(int& argc, char** argv);

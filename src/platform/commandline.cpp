@@ -3,29 +3,14 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
-#include <QTranslator>
 #include <cstdio>
 
 #include "platform/appinfo.h"
+#include "platform/qttexts.h"
 
 namespace tessivo {
 
 namespace {
-
-// Qt's own words of the help text, in Italian. The help's words are the game's own ("Uso", where
-// Qt's Italian translation says "Utilizzo"), and need no translation file on the machine.
-class HelpWords : public QTranslator {
- public:
-  bool isEmpty() const override { return false; }
-  QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
-                    int /*n*/) const override {
-    if (qstrcmp(context, "QCommandLineParser") != 0) return {};
-    if (qstrcmp(sourceText, "Usage: %1") == 0) return QStringLiteral("Uso: %1");
-    if (qstrcmp(sourceText, "[options]") == 0) return QStringLiteral("[opzioni]");
-    if (qstrcmp(sourceText, "Options:") == 0) return QStringLiteral("Opzioni:");
-    return {};
-  }
-};
 
 void print(std::FILE* stream, const QString& text) {
   std::fputs(text.toLocal8Bit().constData(), stream);
@@ -67,12 +52,11 @@ std::optional<int> answerCommandLine(int argc, char* argv[]) {
         QStringLiteral("argomento inatteso '%1' / unexpected argument '%1'").arg(unexpected));
   }
   if (parser.isSet(help)) {
-    // The help text names the program as it was started and takes Qt's words through the
-    // translator: both need an application object, one without a display.
+    // The help text names the program as it was started and takes Qt's words in Italian: both
+    // need an application object, one without a display.
     int count = argc;
     QCoreApplication application(count, argv);
-    HelpWords words;
-    QCoreApplication::installTranslator(&words);
+    useItalianQtTexts();
     print(stdout, parser.helpText());
     return 0;
   }

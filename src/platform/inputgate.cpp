@@ -18,10 +18,6 @@ InputGate::State InputGate::state() const {
   return State::Idle;
 }
 
-void InputGate::answer(const std::function<void()>& act) {
-  if (isIdle()) act();
-}
-
 void InputGate::command(std::function<void()> act) {
   switch (state()) {
     case State::Idle:

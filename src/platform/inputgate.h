@@ -13,8 +13,8 @@ namespace tessivo {
 // the gate: the mouse, keys, shortcuts and a screen reader's actions, which Qt does not stop at
 // a modal dialog.
 //
-// - An answer runs when the window is idle; otherwise it is dropped: the player answers only a
-//   word that is on screen.
+// - An answer counts only when the window is idle (isIdle()); otherwise it is dropped: the
+//   player answers only a word that is on screen.
 // - A command runs when the window is idle; during the pause it waits, and the waiting commands
 //   run in order when the pause ends, each once the one before has finished (one that opens a
 //   dialog lets the next run after the dialog has closed); behind a dialog it is dropped.
@@ -30,7 +30,6 @@ class InputGate : public QObject {
   bool isIdle() const { return state() == State::Idle; }
   bool isPausing() const { return m_timer.isActive(); }
 
-  void answer(const std::function<void()>& act);
   void command(std::function<void()> act);
 
   // Starts a pause of `milliseconds`; at its end `ended` runs, then the waiting commands.

@@ -8,7 +8,6 @@
 
 #include "platform/appinfo.h"
 #include "platform/desktop.h"
-#include "platform/handlerboundary.h"
 #include "platform/panel.h"
 #include "platform/panelbutton.h"
 #include "platform/theme.h"
@@ -24,7 +23,6 @@ constexpr QSize kContentSize(281, 255);
 const QString kContactAddress = QStringLiteral("tessivo@example.org");
 const QString kDeveloper = QStringLiteral("Team Tessivo");
 const QString kTranslator = QStringLiteral("Team Tessivo");
-const QString kOpenMail = QStringLiteral("aprire il programma di posta");
 
 QString versionText() {
   return QStringLiteral("Versione ") + versionNumber();
@@ -116,12 +114,8 @@ QString AboutDialog::mailLink() const {
 }
 
 void AboutDialog::onMailLinkClicked() {
-  runHandler(m_desktop, this, kOpenMail, [this] {
-    m_desktop.openMailLink(mailLink(), this, [this](bool taken) {
-      runHandler(m_desktop, this, kOpenMail, [&] {
-        if (!taken) m_desktop.showMessage(this, QStringLiteral("Si è verificato un errore !!"));
-      });
-    });
+  m_desktop.openMailLink(mailLink(), this, [this](bool taken) {
+    if (!taken) m_desktop.showMessage(this, QStringLiteral("Si è verificato un errore !!"));
   });
 }
 

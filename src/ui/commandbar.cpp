@@ -96,10 +96,6 @@ QWidget* CommandBar::firstTabStop() const {
   return m_easyMode;
 }
 
-QWidget* CommandBar::lastTabStop() const {
-  return m_commands.back();
-}
-
 QAbstractButton* CommandBar::focusedCommand() const {
   QWidget* focus = QApplication::focusWidget();
   for (PanelButton* command : m_commands) {

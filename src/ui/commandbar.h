@@ -25,9 +25,8 @@ class CommandBar : public Panel {
   // Ticks or clears "Facile" (without easyModeToggled) and shows "Seguente" accordingly.
   void setEasyMode(bool on);
 
-  // The first and the last of the bar's tab stops.
+  // The first of the bar's tab stops.
   QWidget* firstTabStop() const;
-  QWidget* lastTabStop() const;
   // The command (not "Facile") that has the focus, or null.
   QAbstractButton* focusedCommand() const;
 

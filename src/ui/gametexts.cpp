@@ -8,7 +8,7 @@
 namespace tessivo {
 
 QString resultText(const Answer& answer) {
-  return QLatin1Char('"') + decodeCp1252(std::string_view(&answer.offered, 1)) +
+  return QLatin1Char('"') + QString::fromUcs4(&answer.offered, 1) +
          (answer.right ? QStringLiteral("\" CORRETTO") : QStringLiteral("\" SBAGLIATO"));
 }
 

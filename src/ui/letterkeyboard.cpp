@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "core/cp1252.h"
 #include "platform/theme.h"
 
 namespace tessivo {
@@ -26,16 +25,16 @@ LetterKeyboard::LetterKeyboard(QWidget* parent) : Panel(parent), m_group(new QBu
   setCursor(Qt::PointingHandCursor);
   m_group->setObjectName(QStringLiteral("letters"));
 
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    const QString caption(QLatin1Char{letter});
+  for (char32_t letter = U'A'; letter <= U'Z'; ++letter) {
+    const QString caption = QString::fromUcs4(&letter, 1);
     addButton(letter, caption, letter - 'A')->setObjectName(QStringLiteral("letter") + caption);
   }
   m_letterCount = static_cast<int>(m_buttons.size());
   connect(m_group, &QButtonGroup::idClicked, this,
-          [this](int id) { Q_EMIT letterChosen(static_cast<char>(id)); });
+          [this](int id) { Q_EMIT letterChosen(static_cast<char32_t>(id)); });
 }
 
-QAbstractButton* LetterKeyboard::addButton(char character, const QString& caption, int index) {
+QAbstractButton* LetterKeyboard::addButton(char32_t character, const QString& caption, int index) {
   auto* button = new QPushButton(caption, this);
   button->setGeometry(6 + kStep * (index % kColumns), 4 + kRowHeight * (index / kColumns),
                       kButtonSize, kButtonSize);
@@ -44,7 +43,7 @@ QAbstractButton* LetterKeyboard::addButton(char character, const QString& captio
   button->setAutoDefault(false);
   button->setEnabled(m_buttons.isEmpty() || m_buttons.first()->isEnabled());
   button->installEventFilter(this);
-  m_group->addButton(button, static_cast<unsigned char>(character));
+  m_group->addButton(button, static_cast<int>(character));
   // After the last button: the ones after it in the tab order follow the new one.
   if (!m_buttons.isEmpty()) setTabOrder(m_buttons.last(), button);
   m_buttons.append(button);
@@ -53,21 +52,21 @@ QAbstractButton* LetterKeyboard::addButton(char character, const QString& captio
   return button;
 }
 
-void LetterKeyboard::setExtraCharacters(const std::string& characters) {
+void LetterKeyboard::setExtraCharacters(const std::u32string& characters) {
   // The same characters keep their buttons, and the focus on one of them.
   if (characters == m_extraCharacters) return;
   m_extraCharacters = characters;
   while (m_buttons.size() > m_letterCount) delete m_buttons.takeLast();
   const int most = kColumns * (2 + kMaxExtraRows);
-  for (const char character : characters) {
+  for (const char32_t character : characters) {
     if (m_buttons.size() == most) break;
-    const QChar shown = cp1252ToUnicode(static_cast<unsigned char>(character));
-    const bool space = shown == QLatin1Char(' ');
-    if (!space && (!shown.isPrint() || shown.isSpace())) continue;
+    const bool space = character == U' ';
+    if (!space && (!QChar::isPrint(character) || QChar::isSpace(character))) continue;
     // "A" to "Z" fill two rows: the others start a row of their own.
-    QAbstractButton* button = addButton(character, space ? QStringLiteral("␣") : QString(shown),
-                                        static_cast<int>(m_buttons.size()));
-    button->setObjectName(QStringLiteral("character%1").arg(static_cast<unsigned char>(character)));
+    QAbstractButton* button =
+        addButton(character, space ? QStringLiteral("␣") : QString::fromUcs4(&character, 1),
+                  static_cast<int>(m_buttons.size()));
+    button->setObjectName(QStringLiteral("character%1").arg(static_cast<uint>(character)));
     if (space) button->setAccessibleName(QStringLiteral("spazio"));
   }
 }

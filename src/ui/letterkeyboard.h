@@ -28,10 +28,10 @@ class LetterKeyboard : public Panel {
 
   explicit LetterKeyboard(QWidget* parent);
 
-  // Shows a button after "Z" for each character of `characters` (code page 1252 capitals, in
-  // the order given), 13 to a row under the letters, as far as kMaxExtraRows rows go; a space
-  // shows as "␣". Characters that show as nothing (controls, other spaces) get no button.
-  void setExtraCharacters(const std::string& characters);
+  // Shows a button after "Z" for each character of `characters` (capitals, in the order given), 13
+  // to a row under the letters, as far as kMaxExtraRows rows go; a space shows as "␣". Characters
+  // that show as nothing (controls, other spaces) get no button.
+  void setExtraCharacters(const std::u32string& characters);
   // The rows of other characters shown (0 when the letters are all the list needs).
   int extraRows() const;
 
@@ -44,19 +44,19 @@ class LetterKeyboard : public Panel {
   void setLettersEnabled(bool enabled);
 
  Q_SIGNALS:
-  // A button was pressed: `letter` is its character (code page 1252).
-  void letterChosen(char letter);
+  // A button was pressed: `letter` is its character.
+  void letterChosen(char32_t letter);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QAbstractButton* addButton(char character, const QString& caption, int index);
+  QAbstractButton* addButton(char32_t character, const QString& caption, int index);
 
-  QButtonGroup* m_group;  // ids: the characters' code page 1252 bytes
+  QButtonGroup* m_group;  // ids: the characters' code points
   QList<QAbstractButton*> m_buttons;
-  int m_letterCount = 0;          // the buttons of "A" to "Z"
-  std::string m_extraCharacters;  // what the buttons after "Z" were made for
+  int m_letterCount = 0;             // the buttons of "A" to "Z"
+  std::u32string m_extraCharacters;  // what the buttons after "Z" were made for
   // While the buttons are disabled: the one that had the focus, and where the focus went.
   QPointer<QAbstractButton> m_focusedBefore;
   QPointer<QWidget> m_focusMovedTo;

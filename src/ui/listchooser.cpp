@@ -10,13 +10,13 @@
 
 #include "lists/listfile.h"
 #include "lists/listfolder.h"
-#include "lists/sortedwordlist.h"
-#include "platform/handlerboundary.h"
+#include "lists/wordcollator.h"
+#include "platform/desktop.h"
 #include "platform/panel.h"
 #include "platform/panelbutton.h"
 #include "platform/theme.h"
 #include "platform/windowplacement.h"
-#include "platform/wordtext.h"
+#include "ui/listerrortext.h"
 
 namespace tessivo {
 
@@ -68,9 +68,7 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
     m_listButtons[static_cast<std::size_t>(i)] = button;
   }
   connect(m_listGroup, &QButtonGroup::idClicked, this, [this](int i) {
-    runHandler(m_desktop, this, QStringLiteral("mostrare la lista scelta"), [this, i] {
-      if (m_draw) display(drawnList(*m_draw, i));
-    });
+    if (m_draw) display(m_draw->lists[static_cast<std::size_t>(i)], i);
   });
 
   m_words = new QListView(m_content);
@@ -108,10 +106,7 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
   }
   connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
   connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(m_otherList, &QPushButton::clicked, this, [this] {
-    runHandler(m_desktop, this, QStringLiteral("aprire un'altra lista"),
-               [this] { openOtherList(); });
-  });
+  connect(m_otherList, &QPushButton::clicked, this, &ListChooser::openOtherList);
 
   setTabOrder(m_listButtons[0], m_listButtons[1]);
   setTabOrder(m_listButtons[1], m_listButtons[2]);
@@ -122,26 +117,22 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
   placeContent();
 }
 
-PlayedList drawnList(const ListDraw& draw, int index) {
-  const auto at = static_cast<std::size_t>(index);
-  return {fileNameText(listName(draw.files[at])), draw.lists[at], index};
-}
-
-void ListChooser::choose(const ListDraw& draw, const PlayedList& played) {
+void ListChooser::choose(const ListDraw& draw, const WordList& played, int playedIndex) {
   m_draw = &draw;
-  display(played);
+  display(played, playedIndex);
   const int result = exec();
   m_draw = nullptr;
-  const PlayedList chosen = std::exchange(m_onDisplay, {});
+  const WordList chosen = std::exchange(m_onDisplay, {});
   m_wordsOnDisplay.setWords(makeSnapshot({}));
-  if (result == QDialog::Accepted) Q_EMIT choiceConfirmed(chosen);
+  if (result == QDialog::Accepted) Q_EMIT choiceConfirmed(chosen, m_onDisplayIndex);
 }
 
-void ListChooser::display(const PlayedList& list) {
+void ListChooser::display(const WordList& list, int drawIndex) {
   m_onDisplay = list;
+  m_onDisplayIndex = drawIndex;
   m_wordsOnDisplay.setWords(list.words);
-  if (list.drawIndex >= 0 && list.drawIndex < ListDraw::kLists) {
-    m_listButtons[static_cast<std::size_t>(list.drawIndex)]->setChecked(true);
+  if (drawIndex >= 0 && drawIndex < ListDraw::kLists) {
+    m_listButtons[static_cast<std::size_t>(drawIndex)]->setChecked(true);
   } else if (QAbstractButton* checked = m_listGroup->checkedButton()) {
     // No drawn list is on display: none is pressed in.
     m_listGroup->setExclusive(false);
@@ -178,22 +169,23 @@ void ListChooser::showEvent(QShowEvent* event) {
   placeContent();
   // The words on display have the focus first; the list buttons come before them in Tab order.
   m_words->setFocus(Qt::OtherFocusReason);
-  runHandler(m_desktop, this, QStringLiteral("mostrare i nomi delle liste"),
-             [this] { showListNames(); });
+  showListNames();
 }
 
 void ListChooser::showListNames() {
   if (!m_draw) return;
   for (std::size_t i = 0; i < ListDraw::kLists; ++i) {
-    const std::string& fileName = m_draw->files[i];
+    const WordList& list = m_draw->lists[i];
     // The file must still be there: a list that has vanished is reported, and its button and
     // the ones after it keep their captions.
-    const std::string& path = m_draw->paths[i];
-    checkListFile(path);
+    if (const std::optional<ListError> error = checkListFile(list.path)) {
+      m_desktop.showError(this, listErrorText(*error));
+      return;
+    }
     PanelButton* button = m_listButtons[i];
-    button->setCaption(fileNameText(listName(fileName)));
+    button->setCaption(list.name);
     // Where the list comes from, and its key.
-    button->setToolTip(fileNameText(path) + QLatin1Char('\n') +
+    button->setToolTip(list.path + QLatin1Char('\n') +
                        button->shortcut().toString(QKeySequence::NativeText));
   }
 }
@@ -201,17 +193,17 @@ void ListChooser::showListNames() {
 void ListChooser::openOtherList() {
   if (!m_draw) return;
   // The dialog starts in the user's list folder, where a teacher keeps her lists, if she has one.
-  const QString userFolder = fileNameText(userListFolder());
-  const QString start =
-      !userFolder.isEmpty() && QFileInfo(userFolder).isDir() ? userFolder : QDir::homePath();
+  const QString userFolder = userListFolder();
+  const QString start = QFileInfo(userFolder).isDir() ? userFolder : QDir::homePath();
   const QString chosen = m_desktop.chooseListFile(this, start);
   if (chosen.isEmpty()) return;
   // Read as a drawn list is; an error is shown here, and the list on display stays.
-  const std::string path = QFile::encodeName(chosen).toStdString();
-  SortedWordList list(*m_draw->collator);
-  loadListFile(path, list);
-  const std::string fileName = QFile::encodeName(QFileInfo(chosen).fileName()).toStdString();
-  display({fileNameText(listName(fileName)), makeSnapshot(list.release()), -1});
+  std::variant<Words, ListError> words = loadListFile(chosen, WordCollator::user());
+  if (const ListError* error = std::get_if<ListError>(&words)) {
+    m_desktop.showError(this, listErrorText(*error));
+    return;
+  }
+  display({listName(chosen), chosen, makeSnapshot(std::move(std::get<Words>(words)))}, -1);
 }
 
 }  // namespace tessivo

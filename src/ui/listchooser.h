@@ -23,30 +23,21 @@ class Desktop;
 class Panel;
 class PanelButton;
 
-// A list as the game plays it.
-struct PlayedList {
-  QString name;  // the list's name
-  WordsSnapshot words = makeSnapshot({});
-  int drawIndex = -1;       // which of the drawn lists it is (0 to 2), or -1
-  bool missedOnly = false;  // the words missed in a game of the list, played again
-};
-
-// The drawn list at `index` (0 to 2) of `draw`, as the game plays it.
-PlayedList drawnList(const ListDraw& draw, int index);
-
 class ListChooser : public PlainDialog {
   Q_OBJECT
 
  public:
   explicit ListChooser(Desktop& desktop, QWidget* parent = nullptr);
 
-  // Shows the chooser modally on the lists of `draw`, with `played` on display, and returns when
-  // it closes. `draw` must stay as it is meanwhile.
-  void choose(const ListDraw& draw, const PlayedList& played);
+  // Shows the chooser modally on the lists of `draw`, with `played` on display (the drawn list
+  // at `playedIndex`, or with -1 a list of its own), and returns when it closes. `draw` must
+  // stay as it is meanwhile.
+  void choose(const ListDraw& draw, const WordList& played, int playedIndex);
 
  Q_SIGNALS:
-  // "Conferma" closed the chooser with `list` on display.
-  void choiceConfirmed(const tessivo::PlayedList& list);
+  // "Conferma" closed the chooser with `list` on display: the drawn list at `drawIndex`, or
+  // with -1 another list file.
+  void choiceConfirmed(const tessivo::WordList& list, int drawIndex);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -56,12 +47,13 @@ class ListChooser : public PlainDialog {
   void showListNames();
   // "Altra lista…": a list file from anywhere, chosen in the desktop's file dialog, on display.
   void openOtherList();
-  void display(const PlayedList& list);
+  void display(const WordList& list, int drawIndex);
   void placeContent();
 
   Desktop& m_desktop;
   const ListDraw* m_draw = nullptr;
-  PlayedList m_onDisplay;
+  WordList m_onDisplay;
+  int m_onDisplayIndex = -1;
   WordListModel m_wordsOnDisplay;
   bool m_shownBefore = false;
 
@@ -78,4 +70,4 @@ class ListChooser : public PlainDialog {
 
 }  // namespace tessivo
 
-Q_DECLARE_METATYPE(tessivo::PlayedList)
+Q_DECLARE_METATYPE(tessivo::WordList)

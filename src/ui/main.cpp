@@ -12,7 +12,6 @@
 #include "platform/commandline.h"
 #include "platform/qtdesktop.h"
 #include "platform/qttexts.h"
-#include "platform/startup.h"
 #include "platform/theme.h"
 #include "platform/windowplacement.h"
 #include "ui/listchooser.h"
@@ -34,7 +33,9 @@ int main(int argc, char* argv[]) {
   // The one sound context of the program, opened before the first warning can be needed.
   desktop.openWarningSound();
   tessivo::ClockRandom random;
-  tessivo::MainWindow mainWindow(desktop, random, tessivo::executableFolder());
+  // The lists beside the program are found from its real path, whatever link started it (Qt
+  // reads it from /proc/self/exe).
+  tessivo::MainWindow mainWindow(desktop, random, QCoreApplication::applicationDirPath());
   tessivo::ListChooser chooser(desktop, &mainWindow);
   mainWindow.setListChooser(&chooser);
 

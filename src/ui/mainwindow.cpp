@@ -7,13 +7,12 @@
 #include <QLabel>
 #include <QWindow>
 
-#include "core/cp1252.h"
 #include "lists/listfolder.h"
+#include "lists/wordcollator.h"
 #include "platform/accessiblerole.h"
 #include "platform/announcer.h"
 #include "platform/appinfo.h"
 #include "platform/desktop.h"
-#include "platform/handlerboundary.h"
 #include "platform/inputgate.h"
 #include "platform/panel.h"
 #include "platform/theme.h"
@@ -22,6 +21,7 @@
 #include "ui/commandbar.h"
 #include "ui/gametexts.h"
 #include "ui/letterkeyboard.h"
+#include "ui/listerrortext.h"
 
 namespace tessivo {
 
@@ -30,7 +30,6 @@ namespace {
 constexpr int kMargin = 6;
 constexpr QSize kClientSize(633, 445);
 const QString kNoWordText = QStringLiteral("Parola da completare");
-const QString kSwitchEasyMode = QStringLiteral("cambiare la modalità Facile");
 const QString kHint = QStringLiteral(
     "Clicca su una lettera (o premi un tasto sulla tastiera) per completare la parola.");
 const QString kGameOverHint =
@@ -38,7 +37,7 @@ const QString kGameOverHint =
 
 }  // namespace
 
-MainWindow::MainWindow(Desktop& desktop, RandomSource& random, const std::string& programFolder,
+MainWindow::MainWindow(Desktop& desktop, RandomSource& random, const QString& programFolder,
                        QWidget* parent)
     : QWidget(parent),
       m_desktop(desktop),
@@ -53,8 +52,7 @@ MainWindow::MainWindow(Desktop& desktop, RandomSource& random, const std::string
   buildWindow();
   // The keyboard is there even when the lists could not be drawn: the player can still draw
   // new lists, and the window keeps its shape.
-  runHandler(m_desktop, nullptr, QStringLiteral("pescare le liste di parole"),
-             [this] { drawLists(); });
+  drawLists();
 
   // Keys are watched on the native window, where they arrive before any control sees them.
   create();
@@ -117,17 +115,14 @@ void MainWindow::buildWindow() {
   connect(m_keyboard, &LetterKeyboard::letterChosen, this, &MainWindow::answer);
 
   m_commandBar = new CommandBar(m_client);
-  connect(m_commandBar, &CommandBar::skipClicked, this,
-          [this] { command(&MainWindow::skip, QStringLiteral("passare alla parola seguente")); });
+  connect(m_commandBar, &CommandBar::skipClicked, this, [this] { command(&MainWindow::skip); });
   connect(m_commandBar, &CommandBar::listsClicked, this,
-          [this] { command(&MainWindow::openLists, QStringLiteral("mostrare le liste")); });
+          [this] { command(&MainWindow::openLists); });
   connect(m_commandBar, &CommandBar::newListsClicked, this,
-          [this] { command(&MainWindow::newLists, QStringLiteral("pescare nuove liste")); });
-  connect(m_commandBar, &CommandBar::aboutClicked, this, [this] {
-    command(&MainWindow::showAbout, QStringLiteral("mostrare le informazioni sull'autore"));
-  });
-  connect(m_commandBar, &CommandBar::quitClicked, this,
-          [this] { command(&MainWindow::quit, QStringLiteral("chiudere il gioco")); });
+          [this] { command(&MainWindow::newLists); });
+  connect(m_commandBar, &CommandBar::aboutClicked, this,
+          [this] { command(&MainWindow::showAbout); });
+  connect(m_commandBar, &CommandBar::quitClicked, this, [this] { command(&MainWindow::quit); });
   connect(m_commandBar, &CommandBar::easyModeToggled, this, &MainWindow::onEasyModeToggled);
   m_game.setEasyMode(m_commandBar->easyMode());
 
@@ -158,9 +153,8 @@ void MainWindow::placeLowerPanels() {
 
 void MainWindow::setListChooser(ListChooser* chooser) {
   m_chooser = chooser;
-  connect(chooser, &ListChooser::choiceConfirmed, this, [this](const PlayedList& list) {
-    runHandler(m_desktop, this, QStringLiteral("giocare con la lista scelta"), [&] { play(list); });
-  });
+  connect(chooser, &ListChooser::choiceConfirmed, this,
+          [this](const WordList& list, int drawIndex) { play(list, drawIndex); });
 }
 
 bool MainWindow::isPausing() const {
@@ -172,10 +166,7 @@ bool MainWindow::isPausing() const {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == windowHandle() && event->type() == QEvent::KeyPress) {
-    bool usedUp = false;
-    runHandler(m_desktop, this, QStringLiteral("leggere il tasto premuto"),
-               [&] { usedUp = handleKey(static_cast<QKeyEvent*>(event)); });
-    return usedUp;
+    return handleKey(static_cast<QKeyEvent*>(event));
   }
   if (watched == windowHandle() && event->type() == QEvent::KeyRelease) {
     const auto* released = static_cast<QKeyEvent*>(event);
@@ -216,57 +207,42 @@ bool MainWindow::handleKey(QKeyEvent* event) {
   }
 
   // Every character typed is an answer; control characters (Esc, Backspace, Enter, Ctrl and a
-  // letter) are in no word and are none. A character without a place in code page 1252 is
-  // judged as "?". A key held down answers once: its repeats are no answers.
-  std::string typed;
+  // letter) are in no word and are none. A key held down answers once: its repeats are no
+  // answers.
+  std::u32string typed;
   for (const char32_t ch : event->text().toUcs4()) {
-    if (ch >= 0x20 && ch != 0x7F) typed.push_back(unicodeToCp1252(ch, '?'));
+    if (ch >= 0x20 && ch != 0x7F) typed.push_back(ch);
   }
   if (typed.empty()) return false;
   if (!repeat) {
-    for (const char ch : typed) answer(ch);
+    for (const char32_t ch : typed) answer(ch);
   }
   // The key that typed the answer goes no further when a letter or a command has the focus:
   // Space would press it as well. On a focused "Facile" Space still switches it, once.
   return focusedButton != nullptr || repeat;
 }
 
-void MainWindow::answer(char letter) {
-  m_gate->answer([&] {
-    runHandler(m_desktop, this, QStringLiteral("giudicare la risposta"), [&] {
-      if (m_game.judge(letter) == Verdict::Right) {
-        // The whole word, the result and the score stay on screen for the pause; the whole word
-        // is not announced, the next one is when it comes.
-        m_wordToAnnounce.clear();
-        m_gate->startPause(kPauseMilliseconds, [this] {
-          runHandler(m_desktop, this, QStringLiteral("passare alla parola seguente"), [this] {
-            m_game.endPause();
-            announceShown();
-          });
-        });
-      }
-      announceShown();
-    });
-  });
+void MainWindow::answer(char32_t letter) {
+  if (!m_gate->isIdle()) return;
+  // The whole word, the result and the score stay on screen for the pause.
+  if (m_game.judge(letter) == Verdict::Right) {
+    m_gate->startPause(kPauseMilliseconds, [this] { m_game.goOn(); });
+  }
 }
 
-void MainWindow::command(void (MainWindow::*run)(), const QString& action) {
-  m_gate->command([this, run, action] {
-    runHandler(m_desktop, this, action, [this, run] { (this->*run)(); });
-  });
+void MainWindow::command(void (MainWindow::*run)()) {
+  m_gate->command([this, run] { (this->*run)(); });
 }
 
 void MainWindow::onEasyModeToggled(bool on) {
   if (m_gate->isIdle()) {
-    runHandler(m_desktop, this, kSwitchEasyMode, [this, on] { setEasyMode(on); });
+    setEasyMode(on);
     return;
   }
   // The box shows the game's mode until the switch has run (after the pause), or not at all
   // (behind a dialog). Switched twice during the pause, it is switched twice after it.
   m_commandBar->setEasyMode(!on);
-  m_gate->command([this] {
-    runHandler(m_desktop, this, kSwitchEasyMode, [this] { setEasyMode(!m_game.easyMode()); });
-  });
+  m_gate->command([this] { setEasyMode(!m_game.easyMode()); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -287,7 +263,6 @@ void MainWindow::skip() {
   // was switched off does nothing.
   if (!m_game.easyMode()) return;
   m_game.skip();
-  announceShown();
 }
 
 void MainWindow::setEasyMode(bool on) {
@@ -302,7 +277,6 @@ void MainWindow::setEasyMode(bool on) {
 }
 
 void MainWindow::newLists() {
-  clearResultAndScore();
   drawLists();
   newGame();
 }
@@ -313,7 +287,7 @@ void MainWindow::openLists() {
     m_desktop.showError(this, *m_drawFailure);
     return;
   }
-  if (m_chooser) m_chooser->choose(m_draw, m_played);
+  if (m_chooser) m_chooser->choose(m_draw, m_played, m_playedIndex);
 }
 
 void MainWindow::showAbout() {
@@ -331,29 +305,36 @@ void MainWindow::drawLists() {
   // The list played is emptied before the draw: a game under way has no words left to play.
   m_game.stop();
   m_played = {};
-  try {
-    tessivo::drawLists(m_draw, listFolders(m_programFolder), m_random,
-                       [this](const std::string& folder) {
-                         setWindowTitle(fileNameText(folder) + QLatin1String(kListPattern));
-                       });
-  } catch (const std::exception& error) {
-    m_drawFailure = errorMessage(error, QStringLiteral("pescare le liste di parole"));
-    throw;
+  m_playedIndex = -1;
+  m_missedOnly = false;
+  const QStringList folders = listFolders(m_programFolder);
+  setWindowTitle(folders.back() + kListPattern);
+  std::variant<ListDraw, ListError> drawn =
+      tessivo::drawLists(folders, m_random, WordCollator::user());
+  if (const ListError* error = std::get_if<ListError>(&drawn)) {
+    m_draw = {};
+    m_drawFailure = listErrorText(*error);
+    m_desktop.showError(isVisible() ? this : nullptr, *m_drawFailure);
+    return;
   }
   m_drawFailure.reset();
-  m_played = drawnList(m_draw, 0);
-  showListName(m_played);
+  m_draw = std::move(std::get<ListDraw>(drawn));
+  m_played = m_draw.lists[0];
+  m_playedIndex = 0;
+  showListName();
 }
 
-void MainWindow::play(const PlayedList& list) {
+void MainWindow::play(const WordList& list, int drawIndex, bool missedOnly) {
   clearResultAndScore();
   m_played = list;
-  showListName(list);
+  m_playedIndex = drawIndex;
+  m_missedOnly = missedOnly;
+  showListName();
   newGame();
 }
 
-void MainWindow::showListName(const PlayedList& list) {
-  m_listLabel->setText(list.name + (list.missedOnly ? QStringLiteral(" (errori)") : QString()) +
+void MainWindow::showListName() {
+  m_listLabel->setText(m_played.name + (m_missedOnly ? QStringLiteral(" (errori)") : QString()) +
                        QStringLiteral(" :"));
   m_listLabel->adjustSize();
 }
@@ -372,7 +353,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   // after a dialog or another program never starts one.
   if (!m_firstShown) {
     m_firstShown = true;
-    runHandler(m_desktop, this, QStringLiteral("iniziare la partita"), [this] { newGame(); });
+    newGame();
   }
 }
 
@@ -382,22 +363,19 @@ void MainWindow::newGame() {
   m_keyboard->setExtraCharacters(charactersBeyondAToZ(*m_played.words));
   placeLowerPanels();
   m_game.newGame(m_played.words);
-  announceShown();
-}
-
-void MainWindow::announceShown() {
-  m_announcer->announce(m_resultToAnnounce);
-  m_announcer->announce(m_wordToAnnounce);
-  m_resultToAnnounce.clear();
-  m_wordToAnnounce.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
 // What the game shows
 
-void MainWindow::showWord(const Word& word) {
+void MainWindow::showNewWord(const Word& shown) {
+  m_wordPanel->setText(shownText(shown));
+  m_announcer->announce(spelledOut(m_wordPanel->text()));
+}
+
+void MainWindow::showSolvedWord(const Word& word) {
+  // The whole word is not announced: the next one is, when it comes.
   m_wordPanel->setText(shownText(word));
-  m_wordToAnnounce = spelledOut(m_wordPanel->text());
 }
 
 void MainWindow::clearResultAndScore() {
@@ -408,15 +386,13 @@ void MainWindow::clearResultAndScore() {
 void MainWindow::showNoWord() {
   m_wordPanel->setText(kNoWordText);
   clearResultAndScore();
-  m_resultToAnnounce.clear();
-  m_wordToAnnounce.clear();
 }
 
 void MainWindow::showAnswer(const Answer& answer) {
   m_result->setText(resultText(answer));
   m_score->setText(scoreText(answer));
   // The score goes with the result it follows, in one announcement.
-  m_resultToAnnounce = m_result->text() + QStringLiteral(", ") + m_score->text();
+  m_announcer->announce(m_result->text() + QStringLiteral(", ") + m_score->text());
   if (!answer.right) m_desktop.beep();
 }
 
@@ -428,7 +404,6 @@ void MainWindow::showGameOver(const GameOver& end) {
   showGameIsOver(true);
   // The last result and the words to practise are told before the box, which the screen reader
   // reads by itself.
-  announceShown();
   const QString missedSpoken = missedWordsSpoken(end);
   m_announcer->announce(missedSpoken);
   m_announcer->flush();
@@ -440,13 +415,9 @@ void MainWindow::showGameOver(const GameOver& end) {
     return;
   }
   // A new game on the missed words, once the game has finished telling its end.
-  PlayedList missed{m_played.name, makeSnapshot(end.missed), -1, true};
+  const WordList missed{m_played.name, m_played.path, makeSnapshot(end.missed)};
   QMetaObject::invokeMethod(
-      this,
-      [this, missed] {
-        runHandler(m_desktop, this, QStringLiteral("ripetere gli errori"), [&] { play(missed); });
-      },
-      Qt::QueuedConnection);
+      this, [this, missed] { play(missed, -1, true); }, Qt::QueuedConnection);
 }
 
 }  // namespace tessivo

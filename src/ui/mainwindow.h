@@ -14,12 +14,11 @@
 // letter keyboard, commands through the command bar (clicks, their Alt keys, a screen reader's
 // actions) and the close box. Each passes the input gate: an answer runs only while a word waits
 // on screen; during the pause after a right answer commands wait their turn; behind a modal
-// dialog nothing runs. Errors raised by a handler are caught at the handler's edge (runHandler)
-// and shown in the error box.
+// dialog nothing runs. A list that cannot be read is the one failure a player hears about: the
+// lists layer says what went wrong, and the error box says it in Italian.
 
 #include <QWidget>
 #include <optional>
-#include <string>
 
 #include "core/randomsource.h"
 #include "core/words.h"
@@ -48,7 +47,7 @@ class MainWindow : public QWidget, private GameView {
   static constexpr int kPauseMilliseconds = 1000;
 
   // `programFolder` is the folder the list folder "tutte_le_liste" is looked for in.
-  MainWindow(Desktop& desktop, RandomSource& random, const std::string& programFolder,
+  MainWindow(Desktop& desktop, RandomSource& random, const QString& programFolder,
              QWidget* parent = nullptr);
   ~MainWindow() override;
 
@@ -72,9 +71,8 @@ class MainWindow : public QWidget, private GameView {
   bool isRepeat(const QKeyEvent* event) const;
 
   // What the player asks, through the gate.
-  void answer(char letter);
-  // Runs the command `run`, doing `action` (an Italian infinitive for the error box).
-  void command(void (MainWindow::*run)(), const QString& action);
+  void answer(char32_t letter);
+  void command(void (MainWindow::*run)());
   void onEasyModeToggled(bool on);
 
   // The commands.
@@ -85,20 +83,21 @@ class MainWindow : public QWidget, private GameView {
   void quit();
   void setEasyMode(bool on);
 
+  // Draws three lists and makes the first the list played; a failure is shown, and no list is
+  // played.
   void drawLists();
-  // Plays `list` from now on: the result and score are emptied, and a new game starts.
-  void play(const PlayedList& list);
+  // Plays `list` (the drawn list at `drawIndex`, or -1) from now on: the result and score are
+  // emptied, and a new game starts. `missedOnly`: the words missed in a game of the list.
+  void play(const WordList& list, int drawIndex, bool missedOnly = false);
   void clearResultAndScore();
-  void showListName(const PlayedList& list);
+  void showListName();
   // While a game is over the letters cannot be pressed and the hint says how to play again.
   void showGameIsOver(bool over);
   void newGame();
-  // Announces what the game has just shown that a listener needs: the result with the score,
-  // and a new word.
-  void announceShown();
 
   // GameView
-  void showWord(const Word& word) override;
+  void showNewWord(const Word& shown) override;
+  void showSolvedWord(const Word& word) override;
   void showNoWord() override;
   void showAnswer(const Answer& answer) override;
   void clearResult() override;
@@ -106,11 +105,13 @@ class MainWindow : public QWidget, private GameView {
 
   Desktop& m_desktop;
   RandomSource& m_random;
-  const std::string m_programFolder;
+  const QString m_programFolder;
   ListDraw m_draw;
   // Why the last draw failed (its error box's message), while it has not been drawn again.
   std::optional<QString> m_drawFailure;
-  PlayedList m_played;
+  WordList m_played;
+  int m_playedIndex = -1;     // which of the drawn lists is played, or -1
+  bool m_missedOnly = false;  // the words missed in a game of m_played
   Game m_game;
   ListChooser* m_chooser = nullptr;
   InputGate* m_gate = nullptr;
@@ -128,9 +129,6 @@ class MainWindow : public QWidget, private GameView {
   CommandBar* m_commandBar = nullptr;
   Panel* m_hint = nullptr;
   Announcer* m_announcer = nullptr;
-  // What announceShown() tells next, noted as the game shows it.
-  QString m_resultToAnnounce;
-  QString m_wordToAnnounce;
 
   bool m_firstShown = false;
   // The key last let go (its scan code) and when, by the windowing system's clock.

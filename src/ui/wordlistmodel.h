@@ -15,7 +15,6 @@ class WordListModel : public QAbstractListModel {
   using QAbstractListModel::QAbstractListModel;
 
   void setWords(WordsSnapshot words);
-  const WordsSnapshot& words() const { return m_words; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

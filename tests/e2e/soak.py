@@ -460,7 +460,8 @@ class Soak:
     def mail_link(self, about):
         """Clicks the mail link, its opener told to take the link or to fail; waits for the
         opener to be called and, when it failed, for the error box."""
-        fails = self.rng.random() < 0.5
+        # Until the error box has come up once, the opener fails: every soak sees it.
+        fails = self.rng.random() < 0.5 or self.boxes["error"] == 0
         flag = os.path.join(self.mail_opener, "fail")
         if fails:
             open(flag, "w").close()

@@ -120,10 +120,9 @@ class Lists:
         return next(c for c in "QXZKJWYH" if c not in word)
 
     def beyond_a_to_z(self, name):
-        """The characters of a list other than A to Z, in code page 1252 order: the characters
-        of the keyboard's rows under the letters."""
-        found = {c for word in self.words[name] for c in word if c not in LETTERS}
-        return sorted(found, key=lambda c: c.encode("cp1252"))
+        """The characters of a list other than A to Z, in the order of their code points: the
+        characters of the keyboard's rows under the letters."""
+        return sorted({c for word in self.words[name] for c in word if c not in LETTERS})
 
 
 def keysym(character):

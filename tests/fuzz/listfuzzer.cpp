@@ -1,203 +1,210 @@
-// libFuzzer target over reading list files: the bytes of one input are a list file's text.
+// libFuzzer target over reading list files: the bytes of one input are a list file's bytes.
 //
-// - The reader is fed the text in pieces whose sizes come from the input's own bytes (read from
-//   its end), and its words must be those of a plain reference of the line rules that reads the
-//   whole text at once.
-// - The words go into a sorted list in two batches (the split taken from the first byte): no word
-//   may be lost or made up, and every neighbour must be in collation order.
-// - The list name of the text, and of every word, must be what a plain search for ".txt" gives.
-// - The whole reading of a list text (encoding, conversion, line limit), fed in the same pieces,
-//   must give the words of a plain reference: a text that is not converted comes out byte for
-//   byte, a converted one is Qt's NFC of Qt's decoding of it in code page 1252; and a text of
-//   more words than the limit (taken from the input's length) gives none.
+// - decodeListText must give the text of a plain reference: UTF-16 after its mark when the rest
+//   is whole UTF-16 with every surrogate paired, UTF-8 after its mark or without one when the
+//   bytes are well-formed UTF-8 (both judged here byte by byte, not by Qt), code page 1252
+//   otherwise; decoded by QStringDecoder and composed by QString::normalized.
+// - splitListText must give the words of the line rules read off the whole text, of the decoded
+//   text and of the bytes taken one character each, and countListWords as many.
+// - WordCollator::sort must give what a plain stable sort by the collator gives: every word
+//   kept, neighbours in collation order, equal words in list order.
+// - listName of the bytes and of every word must be what a plain search for ".txt" gives, and
+//   isWordProcessorFile must hold for the three signatures only.
 //
-// Nothing touches the disk and the collator is made once: an input costs a fraction of a
-// millisecond.
+// Nothing touches the disk and the collator is made once.
 // Built by cmake/RunFuzzer.cmake (-DTESSIVO_FUZZ=ON, clang); seeds in corpus/lists/.
 
+#include <QString>
+#include <QStringDecoder>
+#include <QStringView>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <iterator>
-#include <optional>
-#include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
-#include <QByteArrayView>
-#include <QList>
-#include <QString>
-#include <QStringDecoder>
-
-#include "core/cp1252.h"
 #include "core/words.h"
-#include "lists/listfolder.h"
-#include "lists/listtextdecoder.h"
-#include "lists/listtextreader.h"
-#include "lists/sortedwordlist.h"
+#include "lists/listfile.h"
 #include "lists/wordcollator.h"
 
 namespace tessivo {
 namespace {
-
-// The line limit when it is not the one under test: more than any input holds.
-constexpr std::size_t kMaxListLinesInFuzz = 1'000'000;
 
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "list fuzzer: %s\n", what);
   std::abort();
 }
 
+QByteArrayView view(std::string_view bytes) {
+  return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// Whether `bytes` are well-formed UTF-8, by Unicode's table of well-formed byte sequences: no
+// overlong form, no surrogate, nothing beyond U+10FFFF, no sequence cut short.
+bool isWellFormedUtf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    std::size_t more = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead < 0x80) {
+      more = 0;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      more = 1;
+    } else if (lead == 0xE0) {
+      more = 2, low = 0xA0;
+    } else if (lead == 0xED) {
+      more = 2, high = 0x9F;
+    } else if (lead >= 0xE1 && lead <= 0xEF) {
+      more = 2;
+    } else if (lead == 0xF0) {
+      more = 3, low = 0x90;
+    } else if (lead >= 0xF1 && lead <= 0xF3) {
+      more = 3;
+    } else if (lead == 0xF4) {
+      more = 3, high = 0x8F;
+    } else {
+      return false;
+    }
+    if (bytes.size() - i - 1 < more) return false;
+    for (std::size_t k = 1; k <= more; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
+    }
+    i += more + 1;
+  }
+  return true;
+}
+
+// Whether `bytes` are whole UTF-16 code units, every high surrogate followed by a low one and
+// every low one following a high one.
+bool isWellFormedUtf16(std::string_view bytes, bool littleEndian) {
+  if (bytes.size() % 2 != 0) return false;
+  bool wantLow = false;
+  for (std::size_t i = 0; i < bytes.size(); i += 2) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    const unsigned unit = littleEndian ? first | second << 8 : first << 8 | second;
+    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+    if (wantLow != low) return false;
+    wantLow = high;
+  }
+  return !wantLow;
+}
+
+QString decodeAs(QStringConverter::Encoding encoding, std::string_view bytes) {
+  // The mark has been taken off: a mark after it is a character of the text.
+  QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+  return decoder.decode(view(bytes));
+}
+
+QString decodeCp1252(std::string_view bytes) {
+  QStringDecoder decoder("windows-1252");
+  return decoder.decode(view(bytes));
+}
+
+QString referenceText(std::string_view bytes) {
+  QString text;
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    const bool littleEndian = bytes.starts_with("\xFF\xFE");
+    const std::string_view units = bytes.substr(2);
+    text =
+        isWellFormedUtf16(units, littleEndian)
+            ? decodeAs(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, units)
+            : decodeCp1252(bytes);
+  } else {
+    const std::string_view rest = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
+    text = isWellFormedUtf8(rest) ? decodeAs(QStringConverter::Utf8, rest) : decodeCp1252(bytes);
+  }
+  return text.normalized(QString::NormalizationForm_C);
+}
+
 // The line rules, read off the whole text: the text ends at the first Ctrl-Z that starts a line
 // (lines start at the beginning and after every LF); the rest is cut at every LF; a last line
-// that is empty is no word, unless it is the only one; in each line a NUL cuts the word and every
-// CR goes (a CR is either the first half of a CR LF or a lone CR, dropped).
-struct Reference {
-  Words words;
-  bool endedByCtrlZ = false;
-};
-
-Reference referenceRead(std::string_view text) {
-  Reference ref;
-  for (std::size_t start = 0; start < text.size();) {
-    if (text[start] == '\x1a') {
-      text = text.substr(0, start);
-      ref.endedByCtrlZ = true;
+// that is empty is no word, unless it is the only one; in each line a NUL cuts the word, and
+// every CR goes (a CR is either the first half of a CR LF or a lone CR, dropped), leaving the
+// word composed.
+Words referenceWords(QStringView text) {
+  for (qsizetype start = 0; start < text.size();) {
+    if (text[start] == u'\x1a') {
+      text.truncate(start);
       break;
     }
-    const std::size_t lf = text.find('\n', start);
-    if (lf == std::string_view::npos) break;
+    const qsizetype lf = text.indexOf(u'\n', start);
+    if (lf < 0) break;
     start = lf + 1;
   }
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t lf; (lf = text.find('\n', start)) != std::string_view::npos; start = lf + 1) {
-    lines.push_back(text.substr(start, lf - start));
+  QList<QStringView> lines = text.split(u'\n');
+  if (lines.size() > 1 && lines.back().isEmpty()) lines.removeLast();
+  Words words;
+  for (QStringView line : lines) {
+    if (const qsizetype nul = line.indexOf(u'\0'); nul >= 0) line.truncate(nul);
+    QString word = line.toString();
+    word.remove(u'\r');
+    words.push_back(word.normalized(QString::NormalizationForm_C));
   }
-  lines.push_back(text.substr(start));
-  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
-  for (std::string_view line : lines) {
-    line = line.substr(0, line.find('\0'));
-    Word word;
-    for (const char c : line) {
-      if (c != '\r') word.push_back(c);
-    }
-    ref.words.push_back(std::move(word));
-  }
-  return ref;
+  return words;
 }
 
-std::string_view referenceListName(std::string_view fileName) {
-  for (std::size_t i = 0; i + 4 <= fileName.size(); ++i) {
-    if (fileName[i] == '.' && fileName[i + 1] == 't' && fileName[i + 2] == 'x' &&
-        fileName[i + 3] == 't') {
-      return fileName.substr(0, i);
-    }
-  }
-  return fileName;
-}
-
-// The text in code page 1252 when it is read converted, by the rules and with Qt instead of ICU:
-// UTF-16 after its mark, UTF-8 with its mark or with a character other than ASCII; decoded
-// without error (Qt drops a first byte-order mark), normalised to NFC, every character in code
-// page 1252. Nothing when it is read as bytes.
-std::optional<std::string> referenceConversion(std::string_view text) {
-  const auto startsWith = [&](std::string_view mark) {
-    return text.substr(0, mark.size()) == mark;
-  };
-  QStringConverter::Encoding encoding = QStringConverter::Utf8;
-  if (startsWith("\xFF\xFE") || startsWith("\xFE\xFF")) {
-    if (text.size() % 2 != 0) return std::nullopt;
-    encoding = startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
-  } else if (!startsWith("\xEF\xBB\xBF") && std::all_of(text.begin(), text.end(), [](char c) {
-               return static_cast<unsigned char>(c) < 0x80;
-             })) {
-    return std::nullopt;
-  }
-  // Stateless: a character cut at the end of the text is an error, not one waiting for more.
-  QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-  const QString decoded = decoder(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-  if (decoder.hasError()) return std::nullopt;
-  std::string converted;
-  for (const char32_t c : decoded.normalized(QString::NormalizationForm_C).toUcs4()) {
-    const char byte = unicodeToCp1252(c, '?');
-    if (byte == '?' && c != U'?') return std::nullopt;
-    converted.push_back(byte);
-  }
-  return converted;
-}
-
-// Gives `text` to `sink` in pieces of 0 to 16 bytes, the sizes taken from the bytes of `text`
-// read backwards (never two empty pieces in a row, so that it always gets on), until `sink`
-// returns false.
-void feedInPieces(std::string_view text, const std::function<bool(std::string_view)>& sink) {
-  std::size_t at = 0;
-  bool lastEmpty = false;
-  for (std::size_t k = 0; at < text.size(); ++k) {
-    const auto b = static_cast<unsigned char>(text[text.size() - 1 - k % text.size()]);
-    std::size_t length = b % 17;
-    if (length == 0 && lastEmpty) length = 1;
-    lastEmpty = length == 0;
-    length = std::min(length, text.size() - at);
-    if (!sink(text.substr(at, length))) return;
-    at += length;
-  }
-}
-
-// Reads `text` fed in pieces the whole way (encoding, conversion, line limit) and checks the
-// words against the reference.
-void checkListText(std::string_view text) {
-  // A low limit for one input length in five, so that refusals come up.
-  const std::size_t maxWords = text.size() % 5 == 0 ? text.size() / 5 % 4 : kMaxListLinesInFuzz;
-  const std::optional<std::string> converted = referenceConversion(text);
-  const Words expected = referenceRead(converted ? *converted : text).words;
-  Words words = {"prima"};
-  const bool read = readListText(
-      [&](const std::function<bool(std::string_view)>& sink) { feedInPieces(text, sink); }, words,
-      maxWords);
-  if (read != (expected.size() <= maxWords)) fail("a text refused or read against the limit");
-  if (!read) {
-    if (words != Words{"prima"}) fail("a refused text added words");
-    return;
-  }
-  if (!std::equal(words.begin() + 1, words.end(), expected.begin(), expected.end())) {
-    fail(converted ? "the words of a converted text differ from its NFC in code page 1252"
-                   : "the words of a text read as bytes differ from the bytes");
+void checkLines(const QString& text, const char* what) {
+  const Words words = splitListText(text);
+  if (words != referenceWords(text)) fail(what);
+  if (countListWords(text) != static_cast<qsizetype>(words.size())) {
+    fail("countListWords differs from the number of words");
   }
 }
 
 // A hash of a bag of words: the same for the same words in any order, and (but for a collision
-// of 64-bit hashes) another one when a word is lost, added or changed. Cheaper than sorting
-// copies of both lists, which would double the cost of every input.
+// of 64-bit hashes) another one when a word is lost, added or changed.
 std::uint64_t bagHash(const Words& words) {
   std::uint64_t bag = 0;
   for (const Word& word : words) {
     std::uint64_t h = 0xcbf29ce484222325;  // FNV-1a
-    for (const char c : word) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3;
-    h ^= h >> 29;  // spread the last bytes before the sum
+    for (const QChar c : word) h = (h ^ c.unicode()) * 0x100000001b3;
+    h ^= h >> 29;  // spread the last characters before the sum
     bag += h * 0x9e3779b97f4a7c15;
   }
   return bag;
 }
 
-// Adds `words` to a sorted list in two batches, the first `firstBatch` words long, and checks the
-// list against `expected`, the same words.
-void checkSortedList(Words words, std::size_t firstBatch, const Words& expected) {
+void checkSort(const Words& words) {
   static const WordCollator collator("it_IT");
-  SortedWordList list(collator);
-  const auto split = words.begin() + static_cast<std::ptrdiff_t>(firstBatch);
-  list.add(Words(std::make_move_iterator(words.begin()), std::make_move_iterator(split)));
-  list.add(Words(std::make_move_iterator(split), std::make_move_iterator(words.end())));
-  const Words& items = list.items();
-  if (items.size() != expected.size()) fail("the sorted list has another number of words");
-  if (bagHash(items) != bagHash(expected)) fail("the sorted list lost or changed a word");
-  for (std::size_t i = 1; i < items.size(); ++i) {
-    if (collator.compare(items[i - 1], items[i]) > 0) fail("two words of the list out of order");
+  Words sorted = words;
+  collator.sort(sorted);
+  Words expected = words;
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const Word& a, const Word& b) { return collator.compare(a, b) < 0; });
+  if (sorted == expected) return;
+  if (sorted.size() != words.size() || bagHash(sorted) != bagHash(words)) {
+    fail("the sort lost or changed a word");
   }
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    if (collator.compare(sorted[i - 1], sorted[i]) > 0) fail("two sorted words out of order");
+  }
+  fail("the sort moved equal words out of list order");
+}
+
+QStringView referenceListName(QStringView path) {
+  for (qsizetype i = path.size(); i > 0; --i) {
+    if (path[i - 1] == u'/') {
+      path = path.sliced(i);
+      break;
+    }
+  }
+  for (qsizetype i = 0; i + 4 <= path.size(); ++i) {
+    if (path[i] == u'.' && path[i + 1] == u't' && path[i + 2] == u'x' && path[i + 3] == u't') {
+      return path.first(i);
+    }
+  }
+  return path;
+}
+
+bool isReferenceWordProcessorFile(std::string_view bytes) {
+  using namespace std::string_view_literals;
+  return bytes.starts_with("PK\x03\x04"sv) || bytes.starts_with("{\\rtf"sv) ||
+         bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"sv);
 }
 
 }  // namespace
@@ -205,31 +212,24 @@ void checkSortedList(Words words, std::size_t firstBatch, const Words& expected)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tessivo;
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const Reference ref = referenceRead(text);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-  Words words;
-  ListTextReader reader(words);
-  feedInPieces(text, [&](std::string_view piece) {
-    reader.feed(piece);
-    return true;
-  });
-  if (reader.ended() != ref.endedByCtrlZ) fail("ended() disagrees on a Ctrl-Z at a line start");
-  reader.finish();
-  if (!reader.ended()) fail("not ended after finish()");
-  if (words != ref.words) fail("the reader's words differ from the line rules");
-  reader.feed(text);
-  reader.finish();
-  if (words != ref.words) fail("data after the end changed the words");
+  const QString text = decodeListText(view(bytes));
+  if (text != referenceText(bytes)) fail("decodeListText differs from the reference");
+  checkLines(text, "the words of the decoded text differ from the line rules");
+  // Every byte a character of its own: the line rules on text that decoding has not shaped.
+  const QString latin1 = QString::fromLatin1(view(bytes));
+  checkLines(latin1, "the words of the bytes differ from the line rules");
 
-  if (listName(text) != referenceListName(text)) fail("listName of the text");
+  const Words words = splitListText(text);
+  checkSort(words);
+
+  if (listName(latin1) != referenceListName(latin1)) fail("listName of the bytes");
   for (const Word& word : words) {
     if (listName(word) != referenceListName(word)) fail("listName of a word");
   }
-
-  const std::size_t firstBatch = size == 0 ? 0 : data[0] % (words.size() + 1);
-  checkSortedList(std::move(words), firstBatch, ref.words);
-
-  checkListText(text);
+  if (isWordProcessorFile(view(bytes)) != isReferenceWordProcessorFile(bytes)) {
+    fail("isWordProcessorFile differs from the three signatures");
+  }
   return 0;
 }

@@ -4,19 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QString>
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "core/cp1252.h"
 #include "support/testsupport.h"
 
-#include <QChar>
+using namespace Qt::StringLiterals;
+
+// Words in failure messages as their text, not their bytes.
+void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 namespace tessivo {
 namespace {
@@ -45,6 +50,11 @@ std::string scoreText(int score, int asked) {
   return std::to_string(score) + "/" + std::to_string(asked);
 }
 
+// A line of the recording view's log: "word:_ANE".
+std::string logLine(const char* what, const Word& word) {
+  return std::string(what) + ":" + word.toStdString();
+}
+
 // The final score of each game that ended, as "score/asked".
 std::vector<std::string> endScores(const RecordingView& view) {
   std::vector<std::string> scores;
@@ -56,30 +66,40 @@ std::vector<std::string> endScores(const RecordingView& view) {
 // different entries the same shown form.
 Word entryOf(const Words& list, const Word& shown) {
   const std::optional<test::ShownEntry> found = test::entryBehind(list, shown);
-  if (!found) ADD_FAILURE() << "\"" << shown << "\" fits no entry, or more than one";
+  if (!found) ADD_FAILURE() << "\"" << shown.toStdString() << "\" fits no entry, or more than one";
   return found ? found->entry : Word{};
 }
 
 // The hidden character of the word on screen.
-char hiddenOf(const Session& s) {
+char32_t hiddenOf(const Session& s) {
   const std::optional<test::ShownEntry> found = test::entryBehind(s.list, s.game.shownWord());
-  if (!found) ADD_FAILURE() << "\"" << s.game.shownWord() << "\" fits no entry";
-  return found ? found->hidden : '_';
+  if (!found) ADD_FAILURE() << "\"" << s.game.shownWord().toStdString() << "\" fits no entry";
+  return found ? found->hidden : U'_';
 }
 
 // A character that is not the hidden one.
-char wrongFor(char hidden) {
-  return hidden == '#' ? '%' : '#';
+char32_t wrongFor(char32_t hidden) {
+  return hidden == U'#' ? U'%' : U'#';
+}
+
+// `word` with its character at `index` (counted in characters, not UTF-16 units) as "_".
+Word withHole(const Word& word, int index) {
+  QList<uint> characters = word.toUcs4();
+  characters[index] = U'_';
+  return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()),
+                           characters.size());
 }
 
 std::vector<std::string> logSince(const RecordingView& view, std::size_t from) {
   return {view.log.begin() + static_cast<std::ptrdiff_t>(from), view.log.end()};
 }
 
+// Whether an entry of `list` was ever shown whole, as a new word or as a solved one.
 bool showsWholeWord(const RecordingView& view, const Words& list) {
   return std::any_of(view.log.begin(), view.log.end(), [&](const std::string& line) {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const Word& entry) { return line == "word:" + entry; });
+    return std::any_of(list.begin(), list.end(), [&](const Word& entry) {
+      return line == logLine("word", entry) || line == logLine("solved", entry);
+    });
   });
 }
 
@@ -110,11 +130,11 @@ TEST_P(WholeGame, ShowsEveryEntryOnceAndScoresRightAnswersOverWordsShown) {
     for (int asked = 1; !s.game.isOver() && asked <= static_cast<int>(c.list.size()); ++asked) {
       ASSERT_EQ(s.game.asked(), asked);
       seen.push_back(entryOf(s.list, s.game.shownWord()));
-      const char hidden = hiddenOf(s);
+      const char32_t hidden = hiddenOf(s);
       if (asked % 2 == 1) {
         ASSERT_EQ(s.game.judge(hidden), Verdict::Right);
         ++right;
-        s.game.endPause();
+        s.game.goOn();
       } else {
         ASSERT_EQ(s.game.judge(wrongFor(hidden)), Verdict::Wrong);
         if (std::find(wrong.begin(), wrong.end(), seen.back()) == wrong.end()) {
@@ -137,8 +157,11 @@ TEST_P(WholeGame, ShowsEveryEntryOnceAndScoresRightAnswersOverWordsShown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, WholeGame,
-    ::testing::Values(WholeGameCase{"Distinct", {"CASA", "MARE", "SOLE", "LUNA", "PANE"}, "3/5"},
-                      WholeGameCase{"TwoEqualEntries", {"CASA", "MARE", "CASA", "SOLE"}, "2/4"}),
+    ::testing::Values(
+        WholeGameCase{"Distinct", {u"CASA"_s, u"MARE"_s, u"SOLE"_s, u"LUNA"_s, u"PANE"_s}, "3/5"},
+        WholeGameCase{"TwoEqualEntries", {u"CASA"_s, u"MARE"_s, u"CASA"_s, u"SOLE"_s}, "2/4"},
+        // Letters beyond code page 1252, and characters written with two UTF-16 units.
+        WholeGameCase{"BeyondCodePage1252", {u"ČEVAPČIČI"_s, u"łódź"_s, u"A😀B"_s, u"𐐨𐐀"_s}, "2/4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A list far longer than 101 words: each word comes up once, none twice, and the game ends.
@@ -146,9 +169,8 @@ TEST(GameLongList, ShowsEachOf5000WordsOnce) {
   constexpr int kWords = 5000;
   Words list;
   for (int i = 0; i < kWords; ++i) {
-    char id[8];
-    std::snprintf(id, sizeof id, "%04d", i);
-    list.push_back(std::string(id) + "|" + id);  // either half names the word
+    const QString id = QString::number(i).rightJustified(4, u'0');
+    list.push_back(id + u'|' + id);  // either half names the word
   }
   Session s(list, 5);
   s.start();
@@ -156,19 +178,19 @@ TEST(GameLongList, ShowsEachOf5000WordsOnce) {
   for (int asked = 1; asked <= kWords; ++asked) {
     ASSERT_EQ(s.game.asked(), asked);
     const Word& shown = s.game.shownWord();
-    const std::string half = shown.find('_') < 4 ? shown.substr(5) : shown.substr(0, 4);
-    const int id = std::stoi(half);
-    ASSERT_FALSE(seen[id]) << "shown twice: " << list[id];
+    const QString half = shown.indexOf(u'_') < 4 ? shown.mid(5) : shown.left(4);
+    const int id = half.toInt();
+    ASSERT_FALSE(seen[id]) << "shown twice: " << list[id].toStdString();
     seen[id] = true;
     if (asked < kWords) s.game.skip();
   }
   s.game.skip();  // on the last word: nothing
   EXPECT_EQ(s.game.asked(), kWords);
   const Word& last = s.game.shownWord();
-  const std::size_t hole = last.find('_');
-  const char hidden = hole == 4 ? '|' : last[hole < 4 ? hole + 5 : hole - 5];
+  const qsizetype hole = last.indexOf(u'_');
+  const char32_t hidden = hole == 4 ? U'|' : last[hole < 4 ? hole + 5 : hole - 5].unicode();
   ASSERT_EQ(s.game.judge(hidden), Verdict::Right);
-  s.game.endPause();
+  s.game.goOn();
   EXPECT_EQ(endScores(s.view), std::vector<std::string>{scoreText(1, kWords)});
 }
 
@@ -176,17 +198,17 @@ TEST(GameLongList, ShowsEachOf5000WordsOnce) {
 TEST(GameBlankLines, AreNeverShownNorCounted) {
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    Session s({"", "UNO", "", "DUE", ""}, seed);
+    Session s({u""_s, u"UNO"_s, u""_s, u"DUE"_s, u""_s}, seed);
     s.start();
     s.game.skip();
     EXPECT_EQ(s.game.asked(), 2);
     s.game.skip();  // the last word
     EXPECT_EQ(s.game.asked(), 2);
     ASSERT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);
-    s.game.endPause();
+    s.game.goOn();
     EXPECT_EQ(endScores(s.view), std::vector<std::string>{scoreText(1, 2)});
     EXPECT_EQ(std::count(s.view.log.begin(), s.view.log.end(), "word:"), 0);
-    EXPECT_NE(entryOf(s.list, s.game.shownWord()), "");
+    EXPECT_NE(entryOf(s.list, s.game.shownWord()), u""_s);
   }
 }
 
@@ -195,13 +217,13 @@ TEST(GameBlankLines, AreNeverShownNorCounted) {
 // Easy mode on: a wrong answer keeps the word with its hole and its result text; the box is
 // read at every wrong answer.
 TEST(GameEasyMode, WrongAnswerKeepsWordAndResultAndWarns) {
-  Session s({"CASA", "MARE"});
+  Session s({u"CASA"_s, u"MARE"_s});
   s.start();
   const Word first = s.game.shownWord();
   std::size_t mark = s.view.log.size();
-  EXPECT_EQ(s.game.judge('#'), Verdict::Wrong);
+  EXPECT_EQ(s.game.judge(U'#'), Verdict::Wrong);
   EXPECT_EQ(logSince(s.view, mark), std::vector<std::string>{"answer:# wrong 0/1"});
-  EXPECT_EQ(s.game.judge('z'), Verdict::Wrong);
+  EXPECT_EQ(s.game.judge(U'z'), Verdict::Wrong);
   EXPECT_EQ(s.view.result, "Z wrong");
   EXPECT_EQ(s.view.score, "0/1");
   EXPECT_EQ(s.view.warnings, 2);
@@ -210,7 +232,7 @@ TEST(GameEasyMode, WrongAnswerKeepsWordAndResultAndWarns) {
   EXPECT_EQ(s.game.asked(), 1);
 
   ASSERT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);  // the same word, still open
-  s.game.endPause();
+  s.game.goOn();
   EXPECT_EQ(s.view.score, "1/1");
 
   s.game.setEasyMode(false);  // switched during the game
@@ -220,16 +242,17 @@ TEST(GameEasyMode, WrongAnswerKeepsWordAndResultAndWarns) {
 
 // Easy mode off: each wrong answer moves straight on; the whole word is never revealed.
 TEST(GameEasyMode, OffWrongAnswerMovesOnWithoutRevealingTheWord) {
-  Session s({"CASA", "MARE", "SOLE"}, 3, /*easy=*/false);
+  Session s({u"CASA"_s, u"MARE"_s, u"SOLE"_s}, 3, /*easy=*/false);
   s.start();
   std::string missed;
   for (int asked = 1; asked <= 3; ++asked) {
     const std::size_t mark = s.view.log.size();
     const Word before = s.game.shownWord();
-    missed += (missed.empty() ? "" : ",") + entryOf(s.list, before);
-    ASSERT_EQ(s.game.judge('#'), Verdict::Wrong);
+    missed += (missed.empty() ? "" : ",") + entryOf(s.list, before).toStdString();
+    ASSERT_EQ(s.game.judge(U'#'), Verdict::Wrong);
     std::vector<std::string> expected{"answer:# wrong " + scoreText(0, asked)};
-    expected.push_back(asked < 3 ? "word:" + s.game.shownWord() : "over:0/3 missed:" + missed);
+    expected.push_back(asked < 3 ? logLine("word", s.game.shownWord())
+                                 : "over:0/3 missed:" + missed);
     EXPECT_EQ(logSince(s.view, mark), expected);
     if (asked < 3) {
       EXPECT_NE(entryOf(s.list, s.game.shownWord()), entryOf(s.list, before));
@@ -242,15 +265,16 @@ TEST(GameEasyMode, OffWrongAnswerMovesOnWithoutRevealingTheWord) {
 // Skip shows the next word and counts it as asked; the score field waits for the next judged
 // character; on the last word skip does nothing.
 TEST(GameSkip, CountsWordAsAskedAndLeavesScoreFieldUntilNextAnswer) {
-  Session s({"CASA", "MARE", "SOLE"}, 4);
+  Session s({u"CASA"_s, u"MARE"_s, u"SOLE"_s}, 4);
   s.start();
   std::set<Word> seen{entryOf(s.list, s.game.shownWord())};
-  ASSERT_EQ(s.game.judge('#'), Verdict::Wrong);
+  ASSERT_EQ(s.game.judge(U'#'), Verdict::Wrong);
 
   for (int asked = 2; asked <= 3; ++asked) {
     const std::size_t mark = s.view.log.size();
     s.game.skip();
-    EXPECT_EQ(logSince(s.view, mark), std::vector<std::string>{"word:" + s.game.shownWord()});
+    EXPECT_EQ(logSince(s.view, mark),
+              std::vector<std::string>{logLine("word", s.game.shownWord())});
     EXPECT_EQ(s.game.asked(), asked);
     EXPECT_EQ(s.view.score, "0/1");
     EXPECT_EQ(s.view.result, "# wrong");
@@ -266,7 +290,7 @@ TEST(GameSkip, CountsWordAsAskedAndLeavesScoreFieldUntilNextAnswer) {
 
   ASSERT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);
   EXPECT_EQ(s.view.score, "1/3");
-  s.game.endPause();
+  s.game.goOn();
   EXPECT_EQ(endScores(s.view), std::vector<std::string>{scoreText(1, 3)});
 }
 
@@ -288,16 +312,16 @@ class OneWordList : public ::testing::TestWithParam<OneWordCase> {};
 
 TEST_P(OneWordList, EndsOnTheFirstAnswerThatMovesOn) {
   const OneWordCase& c = GetParam();
-  Session s({"PO"}, 1, c.easy);
+  Session s({u"PO"_s}, 1, c.easy);
   s.start();
   const Word shown = s.game.shownWord();
-  const char hidden = hiddenOf(s);
+  const char32_t hidden = hiddenOf(s);
   switch (c.action) {
     case Action::Right:
       ASSERT_EQ(s.game.judge(hidden), Verdict::Right);
-      EXPECT_TRUE(s.view.finals.empty());  // not before the pause ends
-      s.game.endPause();
-      EXPECT_EQ(s.view.word, "PO");
+      EXPECT_TRUE(s.view.finals.empty());  // not before the game goes on
+      s.game.goOn();
+      EXPECT_EQ(s.view.word, u"PO"_s);
       break;
     case Action::Wrong:
       ASSERT_EQ(s.game.judge(wrongFor(hidden)), Verdict::Wrong);
@@ -305,7 +329,7 @@ TEST_P(OneWordList, EndsOnTheFirstAnswerThatMovesOn) {
       break;
     case Action::Skip:
       s.game.skip();
-      EXPECT_EQ(s.view.log, std::vector<std::string>{"word:" + shown});
+      EXPECT_EQ(s.view.log, std::vector<std::string>{logLine("word", shown)});
       break;
   }
   EXPECT_EQ(s.view.finals, c.finals);
@@ -322,12 +346,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameOneCharacterWord, IsShownAsTheHoleAlone) {
-  Session s({"Q"});
-  s.start();
-  EXPECT_EQ(s.game.shownWord(), "_");
-  EXPECT_EQ(s.view.word, "_");
-  EXPECT_EQ(s.game.judge('q'), Verdict::Right);
-  EXPECT_EQ(s.view.word, "Q");
+  for (const Word& word : {u"Q"_s, u"😀"_s}) {
+    SCOPED_TRACE(word.toStdString());
+    Session s({word});
+    s.start();
+    EXPECT_EQ(s.game.shownWord(), u"_"_s);
+    EXPECT_EQ(s.view.word, u"_"_s);
+    EXPECT_EQ(s.game.judge(word == u"Q"_s ? U'q' : U'😀'), Verdict::Right);
+    EXPECT_EQ(s.view.word, word);
+  }
 }
 
 // --- Judging one character ---------------------------------------------------------------------
@@ -335,10 +362,10 @@ TEST(GameOneCharacterWord, IsShownAsTheHoleAlone) {
 struct JudgeCase {
   const char* name;
   Word word;
-  int hidden;  // 0-based position of the hidden character
-  char offered;
+  int hidden;  // 0-based position of the hidden character, counted in characters
+  char32_t offered;
   Verdict verdict;
-  std::string result;  // as the recording view notes it
+  std::string result;  // as the recording view notes it (UTF-8)
 };
 void PrintTo(const JudgeCase& c, std::ostream* os) {
   *os << c.name;
@@ -346,7 +373,8 @@ void PrintTo(const JudgeCase& c, std::ostream* os) {
 
 class CheckLetterCase : public ::testing::TestWithParam<JudgeCase> {};
 
-// The offered and the hidden character are compared as capitals; every other byte must match.
+// The offered and the hidden character are compared as capitals; every other character must
+// match. A character written with two UTF-16 units is one character: hidden whole, counted once.
 TEST_P(CheckLetterCase, JudgesTheOfferedCharacter) {
   const JudgeCase& c = GetParam();
   const Words list{c.word};
@@ -354,87 +382,81 @@ TEST_P(CheckLetterCase, JudgesTheOfferedCharacter) {
   ScriptedRandom random({0, c.hidden});
   Game game(view, random);
   game.newGame(makeSnapshot(list));
-  Word shown = c.word;
-  shown[static_cast<std::size_t>(c.hidden)] = '_';
+  const Word shown = withHole(c.word, c.hidden);
   ASSERT_EQ(game.shownWord(), shown);
+  ASSERT_EQ(view.log, std::vector<std::string>{logLine("word", shown)});
 
   EXPECT_EQ(game.judge(c.offered), c.verdict);
   EXPECT_EQ(view.result, c.result);
   EXPECT_EQ(view.warnings, c.verdict == Verdict::Wrong ? 1 : 0);
   EXPECT_EQ(view.word, c.verdict == Verdict::Right ? c.word : shown);
+  EXPECT_EQ(game.isSolved(), c.verdict == Verdict::Right);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, CheckLetterCase,
     ::testing::Values(
-        JudgeCase{"SmallOfferedCountsAsCapital", "CASA", 0, 'c', Verdict::Right, "C right"},
-        JudgeCase{"CapitalOffered", "CASA", 0, 'C', Verdict::Right, "C right"},
-        JudgeCase{"HiddenSmallMatchedBySmall", "casa", 0, 'c', Verdict::Right, "C right"},
-        JudgeCase{"HiddenSmallMatchedByCapital", "casa", 0, 'C', Verdict::Right, "C right"},
-        JudgeCase{"HiddenSmallNotByAnother", "casa", 0, 'k', Verdict::Wrong, "K wrong"},
-        JudgeCase{"HiddenDigit", "R2D2", 1, '2', Verdict::Right, "2 right"},
-        JudgeCase{"HiddenApostrophe", "L'ORA", 1, '\'', Verdict::Right, "' right"},
-        JudgeCase{"HiddenBlank", "AL DENTE", 2, ' ', Verdict::Right, "  right"},
-        JudgeCase{"HiddenSmallEGraveBySmall", "CAFF\xE8", 4, '\xE8', Verdict::Right, "\xC8 right"},
-        JudgeCase{"HiddenSmallEGraveByCapital", "CAFF\xE8", 4, '\xC8', Verdict::Right,
-                  "\xC8 right"},
-        JudgeCase{"HiddenSmallEGraveNotByPlainE", "CAFF\xE8", 4, 'e', Verdict::Wrong, "E wrong"},
-        JudgeCase{"HiddenSmallEGraveNotByEAcute", "CAFF\xE8", 4, '\xE9', Verdict::Wrong,
-                  "\xC9 wrong"},
-        JudgeCase{"HiddenCapitalEGraveByCapital", "PERCH\xC8", 5, '\xC8', Verdict::Right,
-                  "\xC8 right"},
-        JudgeCase{"HiddenCapitalEGraveBySmall", "PERCH\xC8", 5, '\xE8', Verdict::Right,
-                  "\xC8 right"},
-        JudgeCase{"HiddenCapitalUGraveBySmall", "PI\xD9", 2, '\xF9', Verdict::Right, "\xD9 right"},
-        JudgeCase{"HiddenSmallOEByCapital", "C\x9Cur", 1, '\x8C', Verdict::Right, "\x8C right"},
-        JudgeCase{"HiddenSmallYDiaeresisByCapital", "y\xFF", 1, '\x9F', Verdict::Right,
-                  "\x9F right"},
-        JudgeCase{"HiddenSharpSByItself",
-                  "STRA\xDF"
-                  "E",
-                  4, '\xDF', Verdict::Right, "\xDF right"},
-        JudgeCase{"DivisionSignIsNoLetter",
-                  "A\xF7"
-                  "B",
-                  1, '\xD7', Verdict::Wrong, "\xD7 wrong"},
-        JudgeCase{"RepeatedLetterFirstHidden", "ALA", 0, 'a', Verdict::Right, "A right"},
-        JudgeCase{"RepeatedLetterLastHidden", "ALA", 2, 'a', Verdict::Right, "A right"},
-        JudgeCase{"ControlTab", "CASA", 0, '\t', Verdict::Wrong, "\t wrong"},
-        JudgeCase{"ControlEscape", "CASA", 0, '\x1B', Verdict::Wrong, "\x1B wrong"},
-        JudgeCase{"ControlNul", "CASA", 0, '\0', Verdict::Wrong, std::string("\0 wrong", 7)}),
+        JudgeCase{"SmallOfferedCountsAsCapital", u"CASA"_s, 0, U'c', Verdict::Right, "C right"},
+        JudgeCase{"CapitalOffered", u"CASA"_s, 0, U'C', Verdict::Right, "C right"},
+        JudgeCase{"HiddenSmallMatchedBySmall", u"casa"_s, 0, U'c', Verdict::Right, "C right"},
+        JudgeCase{"HiddenSmallMatchedByCapital", u"casa"_s, 0, U'C', Verdict::Right, "C right"},
+        JudgeCase{"HiddenSmallNotByAnother", u"casa"_s, 0, U'k', Verdict::Wrong, "K wrong"},
+        JudgeCase{"HiddenDigit", u"R2D2"_s, 1, U'2', Verdict::Right, "2 right"},
+        JudgeCase{"HiddenApostrophe", u"L'ORA"_s, 1, U'\'', Verdict::Right, "' right"},
+        JudgeCase{"HiddenBlank", u"AL DENTE"_s, 2, U' ', Verdict::Right, "  right"},
+        JudgeCase{"HiddenSmallEGraveBySmall", u"CAFFè"_s, 4, U'è', Verdict::Right, "È right"},
+        JudgeCase{"HiddenSmallEGraveByCapital", u"CAFFè"_s, 4, U'È', Verdict::Right, "È right"},
+        JudgeCase{"HiddenSmallEGraveNotByPlainE", u"CAFFè"_s, 4, U'e', Verdict::Wrong, "E wrong"},
+        JudgeCase{"HiddenSmallEGraveNotByEAcute", u"CAFFè"_s, 4, U'é', Verdict::Wrong, "É wrong"},
+        JudgeCase{"HiddenCapitalEGraveByCapital", u"PERCHÈ"_s, 5, U'È', Verdict::Right, "È right"},
+        JudgeCase{"HiddenCapitalEGraveBySmall", u"PERCHÈ"_s, 5, U'è', Verdict::Right, "È right"},
+        JudgeCase{"HiddenCapitalUGraveBySmall", u"PIÙ"_s, 2, U'ù', Verdict::Right, "Ù right"},
+        JudgeCase{"HiddenSmallOEByCapital", u"Cœur"_s, 1, U'Œ', Verdict::Right, "Œ right"},
+        JudgeCase{"HiddenSmallYDiaeresisByCapital", u"yÿ"_s, 1, U'Ÿ', Verdict::Right, "Ÿ right"},
+        JudgeCase{"HiddenSharpSByItself", u"STRAßE"_s, 4, U'ß', Verdict::Right, "ß right"},
+        JudgeCase{"DivisionSignIsNoLetter", u"A÷B"_s, 1, U'×', Verdict::Wrong, "× wrong"},
+        // Letters that code page 1252 does not have.
+        JudgeCase{"HiddenCapitalCCaronBySmall", u"ČEVAPČIČI"_s, 0, U'č', Verdict::Right, "Č right"},
+        JudgeCase{"HiddenCapitalCCaronNotByPlainC", u"ČEVAPČIČI"_s, 5, U'c', Verdict::Wrong,
+                  "C wrong"},
+        JudgeCase{"HiddenCapitalCCaronNotByCAcute", u"ČEVAPČIČI"_s, 7, U'ć', Verdict::Wrong,
+                  "Ć wrong"},
+        JudgeCase{"HiddenSmallLStrokeByCapital", u"łódź"_s, 0, U'Ł', Verdict::Right, "Ł right"},
+        JudgeCase{"HiddenSmallZAcuteBySmall", u"łódź"_s, 3, U'ź', Verdict::Right, "Ź right"},
+        // Characters beyond the first 65536, each written with two UTF-16 units.
+        JudgeCase{"HiddenSmallDeseretLetterByCapital", u"A𐐨B"_s, 1, U'𐐀', Verdict::Right,
+                  "𐐀 right"},
+        JudgeCase{"HiddenCapitalDeseretLetterBySmall", u"𐐀A"_s, 0, U'𐐨', Verdict::Right, "𐐀 right"},
+        JudgeCase{"HiddenEmojiByItself", u"CIAO😀"_s, 4, U'😀', Verdict::Right, "😀 right"},
+        JudgeCase{"HiddenEmojiNotByAnother", u"CIAO😀"_s, 4, U'😁', Verdict::Wrong, "😁 wrong"},
+        JudgeCase{"HiddenLetterAfterAnEmoji", u"😀AB"_s, 2, U'b', Verdict::Right, "B right"},
+        JudgeCase{"RepeatedLetterFirstHidden", u"ALA"_s, 0, U'a', Verdict::Right, "A right"},
+        JudgeCase{"RepeatedLetterLastHidden", u"ALA"_s, 2, U'a', Verdict::Right, "A right"},
+        JudgeCase{"ControlTab", u"CASA"_s, 0, U'\t', Verdict::Wrong, "\t wrong"},
+        JudgeCase{"ControlEscape", u"CASA"_s, 0, U'\x1B', Verdict::Wrong, "\x1B wrong"},
+        JudgeCase{"ControlNul", u"CASA"_s, 0, U'\0', Verdict::Wrong, std::string("\0 wrong", 7)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// --- Capitals ----------------------------------------------------------------------------------
+// --- The characters beyond A to Z --------------------------------------------------------------
 
-// Every character becomes the capital Unicode gives it, where code page 1252 has that capital;
-// the others stay as they are.
-TEST(UpCase, AgreesWithUnicodeWhereTheCodePageHasTheCapital) {
-  for (int b = 0; b < 256; ++b) {
-    const char byte = static_cast<char>(b);
-    const char32_t capital =
-        QChar(cp1252ToUnicode(static_cast<unsigned char>(b))).toUpper().unicode();
-    const char expected = unicodeToCp1252(capital, byte);
-    EXPECT_EQ(static_cast<unsigned char>(upCase(byte)), static_cast<unsigned char>(expected))
-        << "byte 0x" << std::hex << b;
-  }
-}
-
-TEST(CharactersBeyondAToZ, AreTheListsOtherCapitalsOnceInCodePageOrder) {
-  EXPECT_EQ(charactersBeyondAToZ({"CASA", "mare", ""}), "");
-  EXPECT_EQ(charactersBeyondAToZ({"CITT\xC0", "caff\xE8", "perch\xE9", "PI\xD9", "L'ORA"}),
-            "'\xC0\xC8\xC9\xD9");
-  EXPECT_EQ(charactersBeyondAToZ({"AL DENTE", "R2D2", "\x9Cuf",
-                                  "Stra\xDF"
-                                  "e"}),
-            " 2\x8C\xDF");
+TEST(CharactersBeyondAToZ, AreTheListsOtherCapitalsOnceInCodePointOrder) {
+  EXPECT_EQ(charactersBeyondAToZ({u"CASA"_s, u"mare"_s, u""_s}), U"");
+  EXPECT_EQ(charactersBeyondAToZ({u"CITTÀ"_s, u"caffè"_s, u"perché"_s, u"PIÙ"_s, u"L'ORA"_s}),
+            U"'ÀÈÉÙ");
+  EXPECT_EQ(charactersBeyondAToZ({u"AL DENTE"_s, u"R2D2"_s, u"œuf"_s, u"Straße"_s}), U" 2ßŒ");
+  // Small letters of the first 256 code points whose capitals lie beyond them.
+  EXPECT_EQ(charactersBeyondAToZ({u"yÿ"_s, u"Ÿ"_s}), U"Ÿ");
+  EXPECT_EQ(charactersBeyondAToZ({u"ČEVAPČIČI"_s, u"łódź"_s, u"CITTÀ"_s}), U"ÀÓČŁŹ");
+  // A character written with two UTF-16 units is one character, its small and capital forms one.
+  EXPECT_EQ(charactersBeyondAToZ({u"😀A"_s, u"a𐐨"_s, u"𐐀"_s}), U"𐐀😀");
 }
 
 // --- The order of what is shown ----------------------------------------------------------------
 
-// A right answer shows the whole word, the result and the score before the pause; the end of
-// the pause empties the result before the next word or the final message.
-TEST(GameRightAnswer, ShowsInOrderAndGoesOnAfterThePause) {
-  const Words list{"AB", "CD"};
+// A right answer shows the whole word, the result and the score, and the word is solved; going
+// on empties the result before the next word or the final message.
+TEST(GameRightAnswer, ShowsInOrderAndGoesOnWhenTold) {
+  const Words list{u"AB"_s, u"CD"_s};
   RecordingView view;
   ScriptedRandom random({0, 0, 0, 1});  // "AB" with "A" hidden, then "CD" with "D" hidden
   Game game(view, random);
@@ -442,17 +464,17 @@ TEST(GameRightAnswer, ShowsInOrderAndGoesOnAfterThePause) {
   EXPECT_EQ(view.log, std::vector<std::string>{"word:_B"});
 
   view.log.clear();
-  ASSERT_EQ(game.judge('a'), Verdict::Right);
-  EXPECT_EQ(view.log, (std::vector<std::string>{"word:AB", "answer:A right 1/1"}));
+  ASSERT_EQ(game.judge(U'a'), Verdict::Right);
+  EXPECT_EQ(view.log, (std::vector<std::string>{"solved:AB", "answer:A right 1/1"}));
   view.log.clear();
-  game.endPause();
+  game.goOn();
   EXPECT_EQ(view.log, (std::vector<std::string>{"clear:", "word:C_"}));
 
   view.log.clear();
-  ASSERT_EQ(game.judge('d'), Verdict::Right);
-  game.endPause();
+  ASSERT_EQ(game.judge(U'd'), Verdict::Right);
+  game.goOn();
   EXPECT_EQ(view.log,
-            (std::vector<std::string>{"word:CD", "answer:D right 2/2", "clear:", "over:2/2"}));
+            (std::vector<std::string>{"solved:CD", "answer:D right 2/2", "clear:", "over:2/2"}));
 }
 
 // --- Words to practise -------------------------------------------------------------------------
@@ -474,7 +496,7 @@ class MissedWords : public ::testing::TestWithParam<MissedCase> {};
 // words whole, in the order they were asked.
 TEST_P(MissedWords, AreTheWordsAnsweredWrongOrSkipped) {
   const MissedCase& c = GetParam();
-  Session s({"CANE", "GATTO", "TOPO"}, 5, c.easy);
+  Session s({u"CANE"_s, u"GATTO"_s, u"TOPO"_s}, 5, c.easy);
   s.start();
   Words expected;
   for (std::size_t i = 0; i < c.answers.size(); ++i) {
@@ -486,12 +508,12 @@ TEST_P(MissedWords, AreTheWordsAnsweredWrongOrSkipped) {
       plus = answer.find('+', from);
       if (plus == std::string::npos) plus = answer.size();
       const std::string step = answer.substr(from, plus - from);
-      const char hidden = hiddenOf(s);
+      const char32_t hidden = hiddenOf(s);
       if (step == "skip") {
         s.game.skip();
       } else if (step == "right") {
         ASSERT_EQ(s.game.judge(hidden), Verdict::Right);
-        s.game.endPause();
+        s.game.goOn();
       } else {
         ASSERT_EQ(s.game.judge(wrongFor(hidden)), Verdict::Wrong);
       }
@@ -519,13 +541,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A word written twice in the list and missed both times is named once.
 TEST(MissedWords, AWordListedTwiceIsNamedOnce) {
-  Session s({"CASA", "CASA", "MARE"}, 2, /*easy=*/false);
+  Session s({u"CASA"_s, u"CASA"_s, u"MARE"_s}, 2, /*easy=*/false);
   s.start();
-  for (int i = 0; i < 3; ++i) ASSERT_EQ(s.game.judge('#'), Verdict::Wrong);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(s.game.judge(U'#'), Verdict::Wrong);
   ASSERT_EQ(s.view.ends.size(), 1u);
   Words missed = s.view.ends[0].missed;
   std::sort(missed.begin(), missed.end());
-  EXPECT_EQ(missed, (Words{"CASA", "MARE"}));
+  EXPECT_EQ(missed, (Words{u"CASA"_s, u"MARE"_s}));
 }
 
 // --- New game ----------------------------------------------------------------------------------
@@ -533,25 +555,25 @@ TEST(MissedWords, AWordListedTwiceIsNamedOnce) {
 // A new game reseeds, starts the count afresh and offers every word again, but leaves the result
 // and score fields as they were until its first judged character.
 TEST(GameNewGame, ReseedsRestartsAndKeepsFieldsUntilFirstAnswer) {
-  Session s({"CASA", "MARE"}, 2);
+  Session s({u"CASA"_s, u"MARE"_s}, 2);
   s.start();
   EXPECT_EQ(s.random.reseedCalls, 1);
   ASSERT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);
-  s.game.endPause();
-  ASSERT_EQ(s.game.judge('#'), Verdict::Wrong);
+  s.game.goOn();
+  ASSERT_EQ(s.game.judge(U'#'), Verdict::Wrong);
   ASSERT_EQ(s.view.score, "1/2");
 
   const std::size_t mark = s.view.log.size();
   s.start();
   EXPECT_EQ(s.random.reseedCalls, 2);
-  EXPECT_EQ(logSince(s.view, mark), std::vector<std::string>{"word:" + s.game.shownWord()});
+  EXPECT_EQ(logSince(s.view, mark), std::vector<std::string>{logLine("word", s.game.shownWord())});
   EXPECT_EQ(s.view.result, "# wrong");
   EXPECT_EQ(s.view.score, "1/2");
   EXPECT_EQ(s.game.asked(), 1);
   EXPECT_EQ(s.game.score(), 0);
 
   std::set<Word> seen{entryOf(s.list, s.game.shownWord())};
-  ASSERT_EQ(s.game.judge('#'), Verdict::Wrong);
+  ASSERT_EQ(s.game.judge(U'#'), Verdict::Wrong);
   EXPECT_EQ(s.view.score, "0/1");
   s.game.skip();
   seen.insert(entryOf(s.list, s.game.shownWord()));
@@ -564,13 +586,13 @@ TEST(GameNewGame, ReseedsRestartsAndKeepsFieldsUntilFirstAnswer) {
 TEST(GameOver, IgnoresInputUntilNewGame) {
   for (const bool endByRight : {true, false}) {
     SCOPED_TRACE(endByRight ? "ended by a right answer" : "ended by a wrong answer");
-    Session s({"CASA", "MARE"}, 6, /*easy=*/false);
+    Session s({u"CASA"_s, u"MARE"_s}, 6, /*easy=*/false);
     s.start();
-    ASSERT_EQ(s.game.judge('#'), Verdict::Wrong);
-    const char lastHidden = hiddenOf(s);
+    ASSERT_EQ(s.game.judge(U'#'), Verdict::Wrong);
+    const char32_t lastHidden = hiddenOf(s);
     if (endByRight) {
       ASSERT_EQ(s.game.judge(lastHidden), Verdict::Right);
-      s.game.endPause();
+      s.game.goOn();
     } else {
       ASSERT_EQ(s.game.judge(wrongFor(lastHidden)), Verdict::Wrong);
     }
@@ -580,35 +602,37 @@ TEST(GameOver, IgnoresInputUntilNewGame) {
     EXPECT_EQ(s.game.judge(lastHidden), Verdict::Ignored);
     EXPECT_EQ(s.game.judge(wrongFor(lastHidden)), Verdict::Ignored);
     s.game.skip();
-    s.game.endPause();
+    s.game.goOn();
     EXPECT_EQ(s.view.log, log);
     EXPECT_EQ(s.game.score(), endByRight ? 1 : 0);
     EXPECT_EQ(s.game.asked(), 2);
 
     s.start();
     EXPECT_FALSE(s.game.isOver());
-    EXPECT_EQ(s.game.judge('#'), Verdict::Wrong);
+    EXPECT_EQ(s.game.judge(U'#'), Verdict::Wrong);
   }
 }
 
-// During the pause after a right answer the game judges nothing and skips nothing; the pause
-// ends once.
-TEST(GamePause, IgnoresInputUntilEndPause) {
-  Session s({"CASA", "MARE", "SOLE"}, 8);
+// Once a word is solved the game judges nothing and skips nothing until it is told to go on;
+// it goes on once.
+TEST(GameSolvedWord, IgnoresInputUntilGoOn) {
+  Session s({u"CASA"_s, u"MARE"_s, u"SOLE"_s}, 8);
   s.start();
   ASSERT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);
-  ASSERT_TRUE(s.game.isPausing());
+  ASSERT_TRUE(s.game.isSolved());
   const std::vector<std::string> log = s.view.log;
-  for (char ch = 'A'; ch <= 'Z'; ++ch) EXPECT_EQ(s.game.judge(ch), Verdict::Ignored) << ch;
-  EXPECT_EQ(s.game.judge('#'), Verdict::Ignored);
+  for (char32_t ch = U'A'; ch <= U'Z'; ++ch) {
+    EXPECT_EQ(s.game.judge(ch), Verdict::Ignored) << static_cast<char>(ch);
+  }
+  EXPECT_EQ(s.game.judge(U'#'), Verdict::Ignored);
   s.game.skip();
   EXPECT_EQ(s.view.log, log);
   EXPECT_EQ(s.game.asked(), 1);
 
-  s.game.endPause();
-  EXPECT_FALSE(s.game.isPausing());
+  s.game.goOn();
+  EXPECT_FALSE(s.game.isSolved());
   EXPECT_EQ(s.game.asked(), 2);
-  s.game.endPause();  // a second end of the same pause: nothing
+  s.game.goOn();  // told twice for the same word: nothing
   EXPECT_EQ(s.game.asked(), 2);
   EXPECT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);
 }
@@ -616,13 +640,13 @@ TEST(GamePause, IgnoresInputUntilEndPause) {
 // A list with no word: the view shows that no word waits; nothing is judged, no final message,
 // whether it is the first game or follows one.
 TEST(GameNoWords, ShowsThatNoWordWaitsAndIgnoresInput) {
-  for (const Words& blank : {Words{}, Words{"", "", ""}}) {
+  for (const Words& blank : {Words{}, Words{u""_s, u""_s, u""_s}}) {
     for (const bool afterGame : {false, true}) {
       SCOPED_TRACE(std::to_string(blank.size()) + " lines" + (afterGame ? ", after a game" : ""));
-      Session s({"CASA"});
+      Session s({u"CASA"_s});
       if (afterGame) {
         s.start();
-        ASSERT_EQ(s.game.judge('#'), Verdict::Wrong);
+        ASSERT_EQ(s.game.judge(U'#'), Verdict::Wrong);
       }
       s.list = blank;
       std::vector<std::string> log = s.view.log;
@@ -630,11 +654,11 @@ TEST(GameNoWords, ShowsThatNoWordWaitsAndIgnoresInput) {
       // The previous word, result and score go: the view shows that no word is waiting.
       log.push_back("noword:");
       EXPECT_EQ(s.view.log, log);
-      for (const char ch : {'C', 'A', 'S', '#', ' ', '\0'}) {
+      for (const char32_t ch : {U'C', U'A', U'S', U'#', U' ', U'\0'}) {
         EXPECT_EQ(s.game.judge(ch), Verdict::Ignored);
       }
       s.game.skip();
-      s.game.endPause();
+      s.game.goOn();
       EXPECT_EQ(s.view.log, log);
       EXPECT_TRUE(s.view.finals.empty());
       EXPECT_FALSE(s.game.isOver());
@@ -643,27 +667,27 @@ TEST(GameNoWords, ShowsThatNoWordWaitsAndIgnoresInput) {
 }
 
 // A game that is stopped (its list emptied by a new draw) judges and skips nothing until the
-// next new game, whether a word was waiting or the game was pausing after a right answer.
+// next new game, whether a word was waiting or had just been solved.
 TEST(GameStop, IgnoresInputUntilNewGame) {
-  for (const bool duringPause : {false, true}) {
-    SCOPED_TRACE(duringPause ? "during the pause" : "while a word waits");
-    Session s({"CASA", "MARE", "SOLE"}, 9);
+  for (const bool solved : {false, true}) {
+    SCOPED_TRACE(solved ? "a word solved" : "while a word waits");
+    Session s({u"CASA"_s, u"MARE"_s, u"SOLE"_s}, 9);
     s.start();
-    if (duringPause) {
+    if (solved) {
       ASSERT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);
     }
-    const char hidden = duringPause ? '\0' : hiddenOf(s);
+    const char32_t hidden = solved ? U'\0' : hiddenOf(s);
     s.game.stop();
     EXPECT_EQ(s.view.log.back(), "noword:");
 
     const std::vector<std::string> log = s.view.log;
-    s.game.endPause();
-    for (const char ch : {hidden, 'C', 'A', 'M', 'S', '#'}) {
+    s.game.goOn();
+    for (const char32_t ch : {hidden, U'C', U'A', U'M', U'S', U'#'}) {
       EXPECT_EQ(s.game.judge(ch), Verdict::Ignored);
     }
     s.game.skip();
     EXPECT_EQ(s.view.log, log);
-    EXPECT_FALSE(s.game.isPausing());
+    EXPECT_FALSE(s.game.isSolved());
 
     s.start();
     EXPECT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);

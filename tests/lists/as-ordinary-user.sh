@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs a test program as an ordinary user (nobody) when the tests run as root, who reads every
-# file and folder: the cases about a list or folder without read permission then run too. Run
-# as any other user, the program's cases have run already, and this is skipped (exit 77).
+# file and folder: the cases about a list or folder without read permission, which skip
+# themselves as root, then run too. The arguments choose them, as in
+#   as-ordinary-user.sh <test program> --gtest_filter=*WithoutReadPermission*
+# Run as any other user, those cases have run already, and this is skipped (exit 77).
 #   as-ordinary-user.sh <test program> [its arguments]
 set -euo pipefail
 [ "$(id -u)" -eq 0 ] || exit 77

@@ -4,24 +4,38 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <ostream>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "lists/listfile.h"
 #include "lists/listfolder.h"
 #include "support/testsupport.h"
+#include "ui/listerrortext.h"
+
+static void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 namespace tessivo {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 // Passes numbers on from `source`, but gives up by throwing std::logic_error after `limit` of
 // them, so that a draw that would never end fails instead of hanging.
 class BoundedRandom final : public RandomSource {
  public:
-  BoundedRandom(RandomSource& source, int limit = 10000) : m_source(source), m_left(limit) {}
+  explicit BoundedRandom(RandomSource& source, int limit = 10000)
+      : m_source(source), m_left(limit) {}
   void reseed() override { m_source.reseed(); }
   int below(int n) override {
     if (m_left-- <= 0) throw std::logic_error("the draw never ends");
@@ -33,248 +47,173 @@ class BoundedRandom final : public RandomSource {
   int m_left;
 };
 
-// A list folder whose files each hold two words made from the file's stem, written out of
-// order: "uno.txt" holds "uno_b" and "uno_a".
+// A list folder whose files each hold two words made from the file's name, written out of
+// order: "uno.txt" holds "uno.txt_b" and "uno.txt_a".
 class FolderOfLists {
  public:
-  explicit FolderOfLists(std::initializer_list<std::string> files, std::string prefix = {}) {
-    for (const std::string& name : files) {
-      const std::string stem = prefix + listName(name, ".");
-      m_dir.write(name, stem + "_b\r\n" + stem + "_a\r\n");
-      m_words[name] = {stem + "_a", stem + "_b"};
+  explicit FolderOfLists(std::initializer_list<const char*> files) {
+    for (const char* file : files) {
+      const QString path = m_dir.write(file, std::string(file) + "_b\r\n" + file + "_a\r\n");
+      const QString stem = QString::fromUtf8(file);
+      m_words[path] = {stem + u"_a"_s, stem + u"_b"_s};
     }
   }
-  std::string folder() const { return m_dir.folder(); }
+  QString folder() const { return m_dir.folder(); }
   const test::TempDir& dir() const { return m_dir; }
-  // The full paths of the list files.
-  std::set<std::string> paths() const {
-    std::set<std::string> paths;
-    for (const auto& [name, words] : m_words) paths.insert(folder() + name);
+  std::set<QString> paths() const {
+    std::set<QString> paths;
+    for (const auto& [path, words] : m_words) paths.insert(path);
     return paths;
   }
-  // The sorted words of the list file `name`.
-  const Words& wordsOf(const std::string& name) const { return m_words.at(name); }
-  std::set<std::string> names() const {
-    std::set<std::string> names;
-    for (const auto& [name, words] : m_words) names.insert(name);
-    return names;
-  }
+  // The sorted words of the list file at `path`.
+  const Words& wordsOf(const QString& path) const { return m_words.at(path); }
 
  private:
   test::TempDir m_dir;
-  std::map<std::string, Words> m_words;
+  std::map<QString, Words> m_words;
 };
 
-// What one DrawLists call did, kept beside the draw.
-struct DrawRun {
-  ListDraw draw{test::italian()};
-  std::vector<std::string> foldersSet;
-
-  std::string perform(const std::vector<std::string>& folders, RandomSource& random) {
-    return drawLists(draw, folders, random,
-                     [this](const std::string& f) { foldersSet.push_back(f); });
+// The draw, or a failure with the error's sentence.
+std::optional<ListDraw> drawn(std::variant<ListDraw, ListError> draw) {
+  if (const ListError* error = std::get_if<ListError>(&draw)) {
+    ADD_FAILURE() << "no draw: " << listErrorText(*error).toStdString();
+    return std::nullopt;
   }
-  std::string perform(const std::string& folder, RandomSource& random) {
-    return perform(std::vector<std::string>{folder}, random);
-  }
-};
-
-std::set<std::string> asSet(const std::vector<std::string>& names) {
-  return {names.begin(), names.end()};
+  return std::get<ListDraw>(std::move(draw));
 }
 
-TEST(DrawLists, LoadsThreeDifferentLists) {
+// The error of a draw, or a failure when it drew.
+std::optional<ListError> failed(std::variant<ListDraw, ListError> draw) {
+  if (const ListError* error = std::get_if<ListError>(&draw)) return *error;
+  ADD_FAILURE() << "the draw did not fail";
+  return std::nullopt;
+}
+
+std::optional<ListDraw> drawFrom(const QStringList& folders, RandomSource& random) {
+  BoundedRandom bounded(random);
+  return drawn(drawLists(folders, bounded, test::italian()));
+}
+
+TEST(DrawLists, LoadsThreeDifferentListsWithTheirNamesAndSortedWords) {
   const FolderOfLists lists({"uno.txt", "due.txt", "tre.txt", "quattro.txt", "cinque.txt"});
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     test::SeededRandom seeded(seed);
-    BoundedRandom random(seeded);
-    DrawRun run;
-    const std::string name = run.perform(lists.folder(), random);
-
-    const ListDraw& d = run.draw;
-    EXPECT_EQ(d.folders, std::vector<std::string>{lists.folder()});
-    EXPECT_EQ(asSet(d.candidates), lists.paths());
-    EXPECT_EQ(asSet({d.files[0], d.files[1], d.files[2]}).size(), 3u)
-        << d.files[0] << ", " << d.files[1] << ", " << d.files[2];
-    ASSERT_TRUE(lists.names().count(d.files[0]) && lists.names().count(d.files[1]) &&
-                lists.names().count(d.files[2]));
-    for (std::size_t i = 0; i < ListDraw::kLists; ++i) {
-      EXPECT_EQ(d.paths[i], lists.folder() + d.files[i]);
+    const std::optional<ListDraw> draw = drawFrom({lists.folder()}, seeded);
+    ASSERT_TRUE(draw);
+    std::set<QString> paths;
+    for (const WordList& list : draw->lists) {
+      ASSERT_TRUE(lists.paths().count(list.path)) << list.path.toStdString();
+      EXPECT_EQ(list.name, listName(list.path));
+      EXPECT_EQ(*list.words, lists.wordsOf(list.path));
+      paths.insert(list.path);
     }
-    EXPECT_EQ((*d.lists[0]), lists.wordsOf(d.files[0]));
-    EXPECT_EQ((*d.lists[1]), lists.wordsOf(d.files[1]));
-    EXPECT_EQ((*d.lists[2]), lists.wordsOf(d.files[2]));
-    EXPECT_EQ(name, listName(d.files[0]));
-    EXPECT_EQ(run.foldersSet, std::vector<std::string>{lists.folder()});
+    EXPECT_EQ(paths.size(), 3u) << "the same list drawn twice";
     EXPECT_EQ(seeded.reseedCalls, 1) << "the generator is reseeded once per draw";
   }
 }
 
-TEST(DrawLists, RepeatedNumbersAreDrawnAgainUntilTheNameIsNew) {
+TEST(DrawLists, RepeatedNumbersAreDrawnAgainUntilTheListIsNew) {
   const FolderOfLists lists({"uno.txt", "due.txt", "tre.txt"});
-  const std::vector<std::string> memo = findListFiles(lists.folder());
-  // List 1 takes line 0; list 2 draws line 0 twice before line 1; list 3 draws lines 1 and 0
-  // before line 2.
+  const QStringList candidates = std::get<QStringList>(findLists({lists.folder()}));
+  // List 1 takes candidate 0; list 2 draws candidate 0 twice before candidate 1; list 3 draws
+  // candidates 1 and 0 before candidate 2.
   test::ScriptedRandom scripted({0, 0, 0, 1, 1, 0, 2});
-  BoundedRandom random(scripted);
-  DrawRun run;
-  run.perform(lists.folder(), random);
-  EXPECT_EQ(run.draw.files[0], memo[0]);
-  EXPECT_EQ(run.draw.files[1], memo[1]);
-  EXPECT_EQ(run.draw.files[2], memo[2]);
+  const std::optional<ListDraw> draw = drawFrom({lists.folder()}, scripted);
+  ASSERT_TRUE(draw);
+  EXPECT_EQ(draw->lists[0].path, candidates[0]);
+  EXPECT_EQ(draw->lists[1].path, candidates[1]);
+  EXPECT_EQ(draw->lists[2].path, candidates[2]);
 }
 
-TEST(DrawLists, NamesDifferingOnlyInCaseAreDifferentLists) {
-  const FolderOfLists lists({"casa.txt", "Casa.txt", "CASA.TXT"});
-  test::SeededRandom seeded(3);
-  BoundedRandom random(seeded);
-  DrawRun run;
-  run.perform(lists.folder(), random);
-  EXPECT_EQ(asSet({run.draw.files[0], run.draw.files[1], run.draw.files[2]}), lists.names());
-}
-
-TEST(DrawLists, EachOrderOfThreeFilesCanComeUp) {
-  const FolderOfLists lists({"uno.txt", "due.txt", "tre.txt"});
-  std::set<std::vector<std::string>> orders;
-  for (std::uint32_t seed = 1; seed <= 1000 && orders.size() < 6; ++seed) {
-    test::SeededRandom seeded(seed);
-    BoundedRandom random(seeded);
-    DrawRun run;
-    run.perform(lists.folder(), random);
-    orders.insert({run.draw.files[0], run.draw.files[1], run.draw.files[2]});
-  }
-  EXPECT_EQ(orders.size(), 6u);
-}
-
-TEST(DrawLists, NewDrawReplacesEverythingOfTheFormerOne) {
-  const FolderOfLists before({"uno.txt", "due.txt", "tre.txt"}, "prima_");
-  const FolderOfLists after({"quattro.txt", "cinque.txt", "sei.txt", "sette.txt"}, "dopo_");
-  test::SeededRandom seeded(5);
-  BoundedRandom random(seeded);
-  DrawRun run;
-  run.perform(before.folder(), random);
-  const std::string name = run.perform(after.folder(), random);
-
-  const ListDraw& d = run.draw;
-  EXPECT_EQ(d.folders, std::vector<std::string>{after.folder()});
-  EXPECT_EQ(asSet(d.candidates), after.paths());
-  for (const std::string& file : d.files) {
-    EXPECT_EQ(after.names().count(file), 1u) << file;
-  }
-  for (const std::string& path : d.paths) {
-    EXPECT_EQ(after.paths().count(path), 1u) << path;
-  }
-  for (const WordsSnapshot& list : d.lists) {
-    ASSERT_EQ(list->size(), 2u);
-    for (const Word& w : *list) EXPECT_EQ(w.rfind("dopo_", 0), 0u) << w;
-  }
-  EXPECT_EQ(name, listName(d.files[0]));
-  EXPECT_EQ(run.foldersSet, (std::vector<std::string>{before.folder(), after.folder()}));
-}
-
-struct FailingListCase {
-  const char* name;
-  int failingList;  // 1, 2 or 3: which list is the sub-folder
-};
-
-void PrintTo(const FailingListCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class FailingListTest : public testing::TestWithParam<FailingListCase> {};
-
-TEST_P(FailingListTest, StopsAtTheFailingListAndKeepsWhatWasDone) {
-  // A sub-folder named like a list file is drawn as list 1, 2 or 3: its load fails, the lists
-  // before it stay loaded, and the ones after stay empty.
-  const int failing = GetParam().failingList;
-  const FolderOfLists former({"uno.txt", "due.txt", "tre.txt"}, "prima_");
-  FolderOfLists lists({"buona.txt", "bella.txt"});
-  std::filesystem::create_directory(lists.dir().path() / "cartella.txt");
-
-  DrawRun run;
+TEST(DrawLists, EveryOrderedChoiceOfThreeIsEquallyLikely) {
+  // Four lists, three of them named alike but for case (different lists all the same), give
+  // 24 ordered choices of three; in 2400 draws each comes up about 100 times. A draw that
+  // takes the next list when it hits a drawn one makes some choices twice as likely as others.
+  const FolderOfLists lists({"casa.txt", "Casa.txt", "CASA.TXT", "mare.txt"});
   test::SeededRandom seeded(1);
-  BoundedRandom random(seeded);
-  run.perform(former.folder(), random);  // the lists are full before the failing draw
-
-  const std::vector<std::string> memo = findListFiles(lists.folder());
-  auto line = [&](const std::string& name) {
-    return static_cast<int>(std::find(memo.begin(), memo.end(), name) - memo.begin());
-  };
-  std::vector<std::string> picks = {"buona.txt", "bella.txt"};
-  picks.insert(picks.begin() + (failing - 1), "cartella.txt");
-  test::ScriptedRandom scripted({line(picks[0]), line(picks[1]), line(picks[2])});
-  BoundedRandom scriptedBounded(scripted);
-
-  try {
-    run.perform(lists.folder(), scriptedBounded);
-    ADD_FAILURE() << "DrawLists did not fail";
-  } catch (const ListFileError& e) {
-    EXPECT_EQ(e.what(), "La lista \"cartella\" (\"" + lists.folder() +
-                            "cartella.txt\") è una cartella, non un file di testo");
+  std::map<std::vector<QString>, int> counts;
+  for (int i = 0; i < 2400; ++i) {
+    const std::optional<ListDraw> draw = drawFrom({lists.folder()}, seeded);
+    ASSERT_TRUE(draw);
+    ++counts[{draw->lists[0].path, draw->lists[1].path, draw->lists[2].path}];
   }
-
-  const ListDraw& d = run.draw;
-  EXPECT_EQ(d.folders, std::vector<std::string>{lists.folder()});
-  EXPECT_EQ(asSet(d.candidates), asSet({lists.folder() + "buona.txt", lists.folder() + "bella.txt",
-                                        lists.folder() + "cartella.txt"}));
-  for (int k = 1; k <= 3; ++k) {
-    SCOPED_TRACE("list " + std::to_string(k));
-    const std::size_t i = static_cast<std::size_t>(k - 1);
-    if (k <= failing) {
-      EXPECT_EQ(d.files[i], picks[i]);
-      EXPECT_EQ(d.paths[i], lists.folder() + picks[i]);
-    }
-    if (k < failing) {
-      EXPECT_EQ((*d.lists[i]), lists.wordsOf(picks[i]));
-    } else {
-      EXPECT_TRUE((*d.lists[i]).empty());
-    }
+  EXPECT_EQ(counts.size(), 24u);
+  for (const auto& [choice, count] : counts) {
+    EXPECT_TRUE(count >= 60 && count <= 140)
+        << count << " times: " << choice[0].toStdString() << ", " << choice[1].toStdString() << ", "
+        << choice[2].toStdString();
   }
-  EXPECT_EQ(run.foldersSet, (std::vector<std::string>{former.folder(), lists.folder()}));
 }
 
-INSTANTIATE_TEST_SUITE_P(DrawLists, FailingListTest,
-                         testing::Values(FailingListCase{"FirstList", 1},
-                                         FailingListCase{"SecondList", 2},
-                                         FailingListCase{"ThirdList", 3}),
-                         [](const testing::TestParamInfo<FailingListCase>& info) {
-                           return std::string(info.param.name);
-                         });
+TEST(DrawLists, AListThatCannotBeReadStopsTheDraw) {
+  // A sub-folder named like a list file is drawn as list 1, 2 or 3.
+  const FolderOfLists lists({"buona.txt", "bella.txt"});
+  std::filesystem::create_directory(lists.dir().path() / "cartella.txt");
+  const QString folderPath = lists.folder() + u"cartella.txt"_s;
+  const QStringList candidates = std::get<QStringList>(findLists({lists.folder()}));
+  const int others[] = {static_cast<int>(candidates.indexOf(lists.folder() + u"buona.txt"_s)),
+                        static_cast<int>(candidates.indexOf(lists.folder() + u"bella.txt"_s))};
+  const int folder = static_cast<int>(candidates.indexOf(folderPath));
+  for (int failing = 0; failing < ListDraw::kLists; ++failing) {
+    SCOPED_TRACE("list " + std::to_string(failing + 1));
+    std::vector<int> picks(std::begin(others), std::end(others));
+    picks.insert(picks.begin() + failing, folder);
+    test::ScriptedRandom scripted(picks);
+    BoundedRandom random(scripted);
+    const std::optional<ListError> error =
+        failed(drawLists({lists.folder()}, random, test::italian()));
+    if (!error) continue;  // drawn: failed() said so
+    EXPECT_EQ(error->kind, ListError::Kind::Folder);
+    EXPECT_EQ(listErrorText(*error), u"La lista \"cartella\" (\""_s + folderPath +
+                                         u"\") è una cartella, non un file di testo"_s);
+  }
+}
 
-TEST(DrawLists, FewerThanThreeListFilesIsAnErrorNamingTheFolder) {
+TEST(DrawLists, FewerThanThreeListsInTheFolderIsAnErrorNamingIt) {
   const struct {
     const char* name;
     std::vector<std::string> files;
+    const char* found;
     bool folderExists = true;
   } cases[] = {
-      {"NoListFile", {}},
-      {"OneListFile", {"uno.txt"}},
-      {"TwoListFiles", {"uno.txt", "due.txt"}},
-      {"TwoListFilesAndOtherFiles", {"uno.txt", "due.txt", "leggimi.md", "tre.txt.bak"}},
-      {"MissingFolder", {}, false},
+      {"NoListFile", {}, "non c'è nessuna lista di parole"},
+      {"OneListFile", {"uno.txt"}, "c'è una sola lista di parole"},
+      {"TwoListFiles", {"uno.txt", "due.txt"}, "ci sono solo 2 liste di parole"},
+      {"TwoListFilesAndOtherFiles",
+       {"uno.txt", "due.txt", "leggimi.md", "tre.txt.bak"},
+       "ci sono solo 2 liste di parole"},
+      {"MissingFolder", {}, "non c'è nessuna lista di parole", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
     for (const std::string& f : c.files) dir.write(f, "casa\n");
-    const std::string folder = c.folderExists ? dir.folder() : dir.folder() + "manca/";
-
-    test::SeededRandom seeded(1);
-    BoundedRandom random(seeded);
-    DrawRun run;
-    try {
-      run.perform(folder, random);
-      ADD_FAILURE() << "DrawLists did not fail";
-    } catch (const ListFileError& e) {
-      ADD_FAILURE() << "a file error instead of the folder's: " << e.what();
-    } catch (const Error& e) {
-      const std::string message = e.what();
-      EXPECT_NE(message.find(folder), std::string::npos) << message;
-      EXPECT_NE(message.find("tre"), std::string::npos) << message;
-    }
-    EXPECT_EQ(run.foldersSet, std::vector<std::string>{folder});
+    const QString folder = c.folderExists ? dir.folder() : dir.folder() + u"manca/"_s;
+    test::SeededRandom random(1);
+    const std::optional<ListError> error = failed(drawLists({folder}, random, test::italian()));
+    if (!error) continue;  // drawn: failed() said so
+    EXPECT_EQ(error->kind, ListError::Kind::TooFewLists);
+    EXPECT_EQ(error->folders, QStringList{folder});
+    EXPECT_EQ(listErrorText(*error), u"Nella cartella \""_s + folder + u"\" "_s +
+                                         QString::fromUtf8(c.found) +
+                                         u": per giocare servono almeno tre liste di parole "
+                                         u"(file .txt)"_s);
   }
+}
+
+TEST(DrawLists, AFolderNamedAgainIsLookedInOnce) {
+  const FolderOfLists first({"uno.txt", "due.txt"});
+  const FolderOfLists second({});
+  test::SeededRandom random(1);
+  const std::optional<ListError> error =
+      failed(drawLists({first.folder(), second.folder(), first.folder()}, random, test::italian()));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->found, 2);
+  EXPECT_EQ(listErrorText(*error),
+            u"Nelle cartelle delle liste (\""_s + first.folder() + u"\" e \""_s + second.folder() +
+                u"\") ci sono solo 2 liste di parole: per giocare servono almeno tre liste di "
+                u"parole (file .txt)"_s);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -287,45 +226,41 @@ class PlacesOfLists {
  public:
   PlacesOfLists()
       : m_dataHome((m_root.path() / "utente").string()),
-        m_dataDirs(m_root.folder() + "scuola1:relativa:" + m_root.folder() +
-                   "manca:" + m_root.folder() + "scuola2"),
+        m_dataDirs((m_root.path() / "scuola1").string() + ":relativa:" +
+                   (m_root.path() / "manca").string() + ":" + (m_root.path() / "scuola2").string()),
         m_environment(
             {{"XDG_DATA_HOME", m_dataHome.c_str()}, {"XDG_DATA_DIRS", m_dataDirs.c_str()}}) {}
 
   // The list folder of "utente", "scuola1", "manca", "scuola2" or "programma".
-  std::string folder(const std::string& place) const {
+  QString folder(const QString& place) const {
     return m_root.folder() + place +
-           (place == "programma" ? "/tutte_le_liste/" : "/tessivo/tutte_le_liste/");
+           (place == u"programma"_s ? u"/tutte_le_liste/"_s : u"/tessivo/tutte_le_liste/"_s);
   }
   // The folders in the order they are looked in.
-  std::vector<std::string> folders() const {
-    return {folder("utente"), folder("scuola1"), folder("manca"), folder("scuola2"),
-            folder("programma")};
+  QStringList folders() const {
+    return {folder(u"utente"_s), folder(u"scuola1"_s), folder(u"manca"_s), folder(u"scuola2"_s),
+            folder(u"programma"_s)};
   }
-  std::string programFolder() const { return m_root.folder() + "programma"; }
+  QString programFolder() const { return m_root.folder() + u"programma"_s; }
 
   // Writes the list file `file` in the list folder of `place`: its one word says where it is,
   // "scuola1/animali".
-  void add(const std::string& place, const std::string& file) const {
-    std::filesystem::create_directories(folder(place));
-    m_root.write(relative(place) + file, wordOf(folder(place) + file) + "\r\n");
+  void add(const QString& place, const QString& file) const {
+    std::filesystem::create_directories(folder(place).toStdString());
+    m_root.write(relative(place) + file.toStdString(),
+                 (place + u'/' + listName(file)).toStdString() + "\r\n");
   }
   // Makes the list folder of `place` a regular file, which no one can open as a folder.
-  void spoil(const std::string& place) const {
+  void spoil(const QString& place) const {
     std::string file = relative(place);
     file.pop_back();  // the final '/'
     std::filesystem::create_directories((m_root.path() / file).parent_path());
     m_root.write(file, "casa\r\n");
   }
-  // The word of the list file at `path`.
-  std::string wordOf(const std::string& path) const {
-    const std::string inside = path.substr(m_root.folder().size());
-    return inside.substr(0, inside.find('/')) + "/" + listName(path.substr(path.rfind('/') + 1));
-  }
 
  private:
-  std::string relative(const std::string& place) const {
-    return folder(place).substr(m_root.folder().size());
+  std::string relative(const QString& place) const {
+    return folder(place).sliced(m_root.folder().size()).toStdString();
   }
 
   test::TempDir m_root;
@@ -336,51 +271,49 @@ class PlacesOfLists {
 
 TEST(DrawLists, ListsOfEveryFolderAreDrawnTogetherAndAnEarlierNameHidesALaterOne) {
   const PlacesOfLists places;
-  places.add("utente", "animali.txt");
-  places.add("scuola1", "animali.txt");
-  places.add("scuola1", "cibo.txt");
-  places.add("scuola2", "cibo.txt");
-  places.add("scuola2", "colori.txt");
-  places.add("programma", "animali.txt");
-  places.add("programma", "colori.txt");
-  places.add("programma", "numeri.txt");
-  const std::vector<std::string> candidates = {
-      places.folder("utente") + "animali.txt", places.folder("scuola1") + "cibo.txt",
-      places.folder("scuola2") + "colori.txt", places.folder("programma") + "numeri.txt"};
+  for (const auto& [place, file] : {std::pair{u"utente"_s, u"animali.txt"_s},
+                                    {u"scuola1"_s, u"animali.txt"_s},
+                                    {u"scuola1"_s, u"cibo.txt"_s},
+                                    {u"scuola2"_s, u"cibo.txt"_s},
+                                    {u"scuola2"_s, u"colori.txt"_s},
+                                    {u"programma"_s, u"animali.txt"_s},
+                                    {u"programma"_s, u"colori.txt"_s},
+                                    {u"programma"_s, u"numeri.txt"_s}}) {
+    places.add(place, file);
+  }
+  const std::map<QString, QString> candidates = {
+      {places.folder(u"utente"_s) + u"animali.txt"_s, u"utente/animali"_s},
+      {places.folder(u"scuola1"_s) + u"cibo.txt"_s, u"scuola1/cibo"_s},
+      {places.folder(u"scuola2"_s) + u"colori.txt"_s, u"scuola2/colori"_s},
+      {places.folder(u"programma"_s) + u"numeri.txt"_s, u"programma/numeri"_s}};
 
-  std::set<std::string> drawn;
+  std::set<QString> drawnPaths;
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     test::SeededRandom seeded(seed);
-    BoundedRandom random(seeded);
-    DrawRun run;
-    const std::string name = run.perform(listFolders(places.programFolder()), random);
-
-    const ListDraw& d = run.draw;
-    EXPECT_EQ(d.folders, places.folders());
-    EXPECT_EQ(d.candidates, candidates);
-    EXPECT_EQ(run.foldersSet, std::vector<std::string>{places.folder("programma")})
-        << "the caption shows the folder beside the program";
-    for (std::size_t i = 0; i < ListDraw::kLists; ++i) {
-      EXPECT_EQ(d.paths[i].substr(d.paths[i].rfind('/') + 1), d.files[i]);
-      EXPECT_EQ(*d.lists[i], Words{places.wordOf(d.paths[i])});
-      drawn.insert(d.paths[i]);
+    const std::optional<ListDraw> draw = drawFrom(listFolders(places.programFolder()), seeded);
+    ASSERT_TRUE(draw);
+    for (const WordList& list : draw->lists) {
+      ASSERT_TRUE(candidates.count(list.path)) << list.path.toStdString();
+      EXPECT_EQ(*list.words, Words{candidates.at(list.path)});
+      drawnPaths.insert(list.path);
     }
-    EXPECT_EQ(name, listName(d.files[0]));
   }
-  EXPECT_EQ(drawn, asSet(candidates));
+  EXPECT_EQ(drawnPaths.size(), candidates.size());
 }
 
 TEST(DrawLists, TooFewListsInAllTheFoldersIsAnErrorNamingEachFolder) {
   const struct {
     const char* name;
-    std::vector<std::pair<std::string, std::string>> lists;  // place, file
-    const char* found;
+    std::vector<std::pair<QString, QString>> lists;  // place, file
+    qsizetype found;
+    const char* foundText;
   } cases[] = {
-      {"NoList", {}, "non c'è nessuna lista di parole"},
-      {"OneList", {{"scuola2", "a.txt"}}, "c'è una sola lista di parole"},
+      {"NoList", {}, 0, "non c'è nessuna lista di parole"},
+      {"OneList", {{u"scuola2"_s, u"a.txt"_s}}, 1, "c'è una sola lista di parole"},
       {"TwoListsOneOfThemHidden",
-       {{"utente", "a.txt"}, {"scuola1", "a.txt"}, {"programma", "b.txt"}},
+       {{u"utente"_s, u"a.txt"_s}, {u"scuola1"_s, u"a.txt"_s}, {u"programma"_s, u"b.txt"_s}},
+       2,
        "ci sono solo 2 liste di parole"},
   };
   for (const auto& c : cases) {
@@ -388,88 +321,44 @@ TEST(DrawLists, TooFewListsInAllTheFoldersIsAnErrorNamingEachFolder) {
     const PlacesOfLists places;
     for (const auto& [place, file] : c.lists) places.add(place, file);
     test::SeededRandom random(1);
-    DrawRun run;
-    try {
-      run.perform(listFolders(places.programFolder()), random);
-      ADD_FAILURE() << "DrawLists did not fail";
-    } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "Nelle cartelle delle liste (\"" + places.folder("utente") + "\", \"" +
-                    places.folder("scuola1") + "\", \"" + places.folder("manca") + "\", \"" +
-                    places.folder("scuola2") + "\" e \"" + places.folder("programma") + "\") " +
-                    c.found + ": per giocare servono almeno tre liste di parole (file .txt)");
-    }
-  }
-}
-
-TEST(DrawLists, AFolderNamedAgainIsLookedInOnce) {
-  const FolderOfLists first({"uno.txt", "due.txt"});
-  const FolderOfLists second({});
-  test::SeededRandom random(1);
-  DrawRun run;
-  try {
-    run.perform({first.folder(), second.folder(), first.folder()}, random);
-    ADD_FAILURE() << "DrawLists did not fail";
-  } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "Nelle cartelle delle liste (\"" + first.folder() + "\" e \"" + second.folder() +
-                  "\") ci sono solo 2 liste di parole: per giocare servono almeno tre liste di "
-                  "parole (file .txt)");
-  }
-  EXPECT_EQ(asSet(run.draw.candidates), first.paths());
-}
-
-TEST(DrawLists, OneFolderKeepsItsOwnWording) {
-  const FolderOfLists lists({"uno.txt"});
-  test::SeededRandom random(1);
-  DrawRun run;
-  try {
-    run.perform(lists.folder(), random);
-    ADD_FAILURE() << "DrawLists did not fail";
-  } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "Nella cartella \"" + lists.folder() +
-                  "\" c'è una sola lista di parole: per giocare servono almeno tre liste di "
-                  "parole (file .txt)");
+    const std::optional<ListError> error =
+        failed(drawLists(listFolders(places.programFolder()), random, test::italian()));
+    if (!error) continue;  // drawn: failed() said so
+    EXPECT_EQ(error->kind, ListError::Kind::TooFewLists);
+    EXPECT_EQ(error->folders, places.folders());
+    EXPECT_EQ(error->found, c.found);
+    const QStringList f = places.folders();
+    EXPECT_EQ(listErrorText(*error),
+              u"Nelle cartelle delle liste (\""_s + f[0] + u"\", \""_s + f[1] + u"\", \""_s + f[2] +
+                  u"\", \""_s + f[3] + u"\" e \""_s + f[4] + u"\") "_s +
+                  QString::fromUtf8(c.foundText) +
+                  u": per giocare servono almeno tre liste di parole (file .txt)"_s);
   }
 }
 
 TEST(DrawLists, AnUnreadableFolderStopsTheDrawEvenWithListsEnoughElsewhere) {
   // The list folder of one place is a regular file, which root (who runs the tests in CI)
-  // cannot open as a folder either, and the other places hold three lists each. The draw
-  // names that folder and why; the lists are emptied, and the candidates of the folders looked
-  // in before it stay.
-  const std::vector<std::string> order = {"utente", "scuola1", "scuola2", "programma"};
-  for (const std::string spoilt : {"utente", "scuola2", "programma"}) {
-    SCOPED_TRACE(spoilt);
+  // cannot open as a folder either, and the other places hold three lists each.
+  const QStringList order = {u"utente"_s, u"scuola1"_s, u"scuola2"_s, u"programma"_s};
+  for (const QString& spoilt : {u"utente"_s, u"scuola2"_s, u"programma"_s}) {
+    SCOPED_TRACE(spoilt.toStdString());
     const PlacesOfLists places;
-    std::set<std::string> before;
-    for (const std::string& place : order) {
+    for (const QString& place : order) {
       if (place == spoilt) continue;
-      for (const std::string stem : {"_a.txt", "_b.txt", "_c.txt"}) {
-        places.add(place, place + stem);
-        if (std::find(order.begin(), order.end(), place) <
-            std::find(order.begin(), order.end(), spoilt)) {
-          before.insert(places.folder(place) + place + stem);
-        }
+      for (const QString& end : {u"_a.txt"_s, u"_b.txt"_s, u"_c.txt"_s}) {
+        places.add(place, place + end);
       }
     }
     test::SeededRandom random(1);
-    DrawRun run;
-    run.perform(places.folders(), random);  // while the folder is missing, the draw succeeds
+    ASSERT_TRUE(drawFrom(places.folders(), random)) << "while the folder is missing";
     places.spoil(spoilt);
 
-    try {
-      run.perform(places.folders(), random);
-      ADD_FAILURE() << "DrawLists did not fail";
-    } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "La cartella delle liste \"" + places.folder(spoilt) +
-                    "\" non si può leggere: un elemento del percorso non è una cartella");
-    }
-    EXPECT_EQ(asSet(run.draw.candidates), before);
-    for (const WordsSnapshot& list : run.draw.lists) EXPECT_TRUE(list->empty());
-    EXPECT_EQ(run.foldersSet, std::vector<std::string>(2, places.folder("programma")));
+    const std::optional<ListError> error =
+        failed(drawLists(places.folders(), random, test::italian()));
+    if (!error) continue;  // drawn: failed() said so
+    EXPECT_EQ(listErrorText(*error),
+              u"La cartella delle liste \""_s + places.folder(spoilt) +
+                  u"\" non si può leggere: un elemento del percorso non è una cartella"_s);
   }
 }
 

@@ -1,175 +1,126 @@
-// Reading list files: the line rules and the errors of a file that cannot be read.
+// Reading list files: the encodings, the line rules, the limits, and the errors of a file that
+// cannot be read, each with the sentence a teacher reads.
 
 #include "lists/listfile.h"
-#include "lists/listfolder.h"
-#include "lists/listtextdecoder.h"
-#include "lists/listtextreader.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QString>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <variant>
 
-#include "lists/sortedwordlist.h"
+#include "lists/wordcollator.h"
 #include "support/testsupport.h"
+#include "ui/listerrortext.h"
+
+// A word in failure messages: printable ASCII as it is, every other character as \uXXXX, so
+// that marks, controls and look-alike letters show; long words shortened with their length.
+static void PrintTo(const QString& text, std::ostream* os) {
+  const bool cut = text.size() > 40;
+  *os << '"';
+  for (const QChar c : cut ? QStringView(text).first(20) : QStringView(text)) {
+    if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
+      *os << static_cast<char>(c.unicode());
+    } else {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\u%04X", c.unicode());
+      *os << code;
+    }
+  }
+  *os << (cut ? "...\" (" + std::to_string(text.size()) + " characters)" : "\"");
+}
 
 namespace tessivo {
 namespace {
 
 using namespace std::string_literals;
+using namespace std::string_view_literals;
+using namespace Qt::StringLiterals;
 namespace fs = std::filesystem;
 
-// Words in a readable form for failure messages: control and high bytes as \xNN, long words
-// shortened with their length.
-std::string show(const Words& words) {
-  std::string out = "{";
-  for (const Word& w : words) {
-    if (out.size() > 1) out += ", ";
-    const bool cut = w.size() > 40;
-    const std::string_view shown = cut ? std::string_view(w).substr(0, 20) : std::string_view(w);
-    out += '"';
-    for (const char c : shown) {
-      const auto b = static_cast<unsigned char>(c);
-      if (b < 0x20 || b >= 0x7F) {
-        char hex[5];
-        std::snprintf(hex, sizeof hex, "\\x%02X", b);
-        out += hex;
-      } else {
-        out += c;
-      }
-    }
-    out += cut ? "...\" (" + std::to_string(w.size()) + " bytes)" : "\"";
+// The words read, or a failure that gives the error's sentence and no words.
+Words wordsOf(std::variant<Words, ListError> read) {
+  if (const ListError* error = std::get_if<ListError>(&read)) {
+    ADD_FAILURE() << "not read: " << listErrorText(*error).toStdString();
+    return {};
   }
-  return out + "}";
+  return std::get<Words>(std::move(read));
 }
 
-#define EXPECT_WORDS(got, want) \
-  EXPECT_TRUE((got) == (want)) << "got:  " << show(got) << "\nwant: " << show(want)
+// The error of a read, or a failure when it read.
+std::optional<ListError> errorOf(const std::variant<Words, ListError>& read) {
+  if (const ListError* error = std::get_if<ListError>(&read)) return *error;
+  ADD_FAILURE() << "read " << std::get<Words>(read).size() << " words instead of failing";
+  return std::nullopt;
+}
+
+// `sentence` with "%n" for the list's name and "%p" for the path of its file.
+QString sentenceAbout(const char* sentence, const QString& name, const QString& path) {
+  return QString::fromUtf8(sentence).replace(u"%n"_s, name).replace(u"%p"_s, path);
+}
 
 // ---------------------------------------------------------------------------------------------
-// Line rules
+// The text of a list: line rules and encodings
 
-struct LineCase {
+struct TextCase {
   const char* name;
   std::string bytes;
   Words words;  // in file order
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) {
+void PrintTo(const TextCase& c, std::ostream* os) {
   *os << c.name;
 }
 
 const std::string kCtrlZ = "\x1a";
 
-const LineCase kLineCases[] = {
-    {"LfLineEnds", "cane\ngatto\nape\n", {"cane", "gatto", "ape"}},
-    {"CrLfLineEnds", "cane\r\ngatto\r\nape\r\n", {"cane", "gatto", "ape"}},
-    {"MixedLineEnds", "cane\r\ngatto\nape", {"cane", "gatto", "ape"}},
-    {"LoneCrIsDropped", "cane\rgatto\rape", {"canegattoape"}},
-    {"CrBeforeCrLfIsDropped", "cane\r\r\ngatto", {"cane", "gatto"}},
-    {"CrAtEndOfTextIsDropped", "cane\ngatto\r", {"cane", "gatto"}},
-    {"CtrlZAtLineStartEndsText", "casa\nmare\n" + kCtrlZ + "ape\nbue\n", {"casa", "mare"}},
-    {"CtrlZAfterCrLfEndsText", "casa\r\n" + kCtrlZ + "\r\nmare", {"casa"}},
-    {"CtrlZAfterBlankLineEndsText", "casa\n\n" + kCtrlZ + "mare", {"casa", ""}},
-    {"CtrlZAsFirstByteGivesOneEmptyWord", kCtrlZ + "casa\nmare\n", {""}},
+const TextCase kLineCases[] = {
+    {"LfLineEnds", "cane\ngatto\nape\n", {u"cane"_s, u"gatto"_s, u"ape"_s}},
+    {"CrLfLineEnds", "cane\r\ngatto\r\nape\r\n", {u"cane"_s, u"gatto"_s, u"ape"_s}},
+    {"MixedLineEnds", "cane\r\ngatto\nape", {u"cane"_s, u"gatto"_s, u"ape"_s}},
+    {"LoneCrIsDropped", "cane\rgatto\rape", {u"canegattoape"_s}},
+    {"CrBeforeCrLfIsDropped", "cane\r\r\ngatto", {u"cane"_s, u"gatto"_s}},
+    {"CrAtEndOfTextIsDropped", "cane\ngatto\r", {u"cane"_s, u"gatto"_s}},
+    {"CtrlZAtLineStartEndsText", "casa\nmare\n" + kCtrlZ + "ape\nbue\n", {u"casa"_s, u"mare"_s}},
+    {"CtrlZAfterCrLfEndsText", "casa\r\n" + kCtrlZ + "\r\nmare", {u"casa"_s}},
+    {"CtrlZAfterBlankLineEndsText", "casa\n\n" + kCtrlZ + "mare", {u"casa"_s, u""_s}},
+    {"CtrlZAsFirstByteGivesOneEmptyWord", kCtrlZ + "casa\nmare\n", {u""_s}},
     {"CtrlZInsideLineIsOrdinary",
      "ca" + kCtrlZ + "sa\nmare" + kCtrlZ + "\n",
-     {"ca" + kCtrlZ + "sa", "mare" + kCtrlZ}},
-    {"NulCutsRestOfLine", "ca\0sa\nmare"s, {"ca", "mare"}},
-    {"NulCutLineStillEndsAtCrLf", "ca\0sa"s + kCtrlZ + "\r\nmare\r\n", {"ca", "mare"}},
-    {"NulAtLineStartGivesEmptyWord", "\0casa\nmare"s, {"", "mare"}},
-    {"LastLineWithoutLineEnd", "casa\nmare", {"casa", "mare"}},
-    {"OneLineWithoutLineEnd", "casa", {"casa"}},
-    {"BlankLineIsEmptyWord", "casa\n\nmare\n", {"casa", "", "mare"}},
-    {"EndingWithBlankLineGivesOneEmptyWordMore", "casa\nmare\n\n", {"casa", "mare", ""}},
-    {"EndingWithBlankCrLfLine", "casa\r\n\r\n", {"casa", ""}},
-    {"EmptyFileGivesOneEmptyWord", "", {""}},
-    {"LoneLineEndGivesOneEmptyWord", "\n", {""}},
-    {"SpacesTabsAndCapitalsKept", " casa \nCASA\n\tCasa\t\n", {" casa ", "CASA", "\tCasa\t"}},
-    {"HighBytesKept",
-     "\xE0ncora\n\x81\x8D\x8F\x90\x9D\xFF\n",
-     {"\xE0ncora", "\x81\x8D\x8F\x90\x9D\xFF"}},
+     {u"ca\x1a"
+      u"sa"_s,
+      u"mare\x1a"_s}},
+    {"NulCutsRestOfLine", "ca\0sa\nmare"s, {u"ca"_s, u"mare"_s}},
+    {"NulCutLineStillEndsAtCrLf", "ca\0sa"s + kCtrlZ + "\r\nmare\r\n", {u"ca"_s, u"mare"_s}},
+    {"NulAtLineStartGivesEmptyWord", "\0casa\nmare"s, {u""_s, u"mare"_s}},
+    {"LastLineWithoutLineEnd", "casa\nmare", {u"casa"_s, u"mare"_s}},
+    {"OneLineWithoutLineEnd", "casa", {u"casa"_s}},
+    {"BlankLineIsEmptyWord", "casa\n\nmare\n", {u"casa"_s, u""_s, u"mare"_s}},
+    {"EndingWithBlankLineGivesOneEmptyWordMore", "casa\nmare\n\n", {u"casa"_s, u"mare"_s, u""_s}},
+    {"EndingWithBlankCrLfLine", "casa\r\n\r\n", {u"casa"_s, u""_s}},
+    {"EmptyFileGivesOneEmptyWord", "", {u""_s}},
+    {"LoneLineEndGivesOneEmptyWord", "\n", {u""_s}},
+    {"SpacesTabsAndCapitalsKept",
+     " casa \nCASA\n\tCasa\t\n",
+     {u" casa "_s, u"CASA"_s, u"\tCasa\t"_s}},
 };
-
-class LineRulesTest : public testing::TestWithParam<LineCase> {};
-
-TEST_P(LineRulesTest, ReadFromFile) {
-  // readListFile appends: words already in the vector stay in front, the file's words follow.
-  const LineCase& c = GetParam();
-  test::TempDir dir;
-  const std::string path = dir.write("lista.txt", c.bytes);
-
-  Words fresh;
-  readListFile(path, fresh);
-  EXPECT_WORDS(fresh, c.words);
-
-  Words appended = {"prima"};
-  readListFile(path, appended);
-  Words want = {"prima"};
-  want.insert(want.end(), c.words.begin(), c.words.end());
-  EXPECT_WORDS(appended, want);
-}
-
-TEST_P(LineRulesTest, SameWordsWhateverPiecesTheBytesArriveIn) {
-  // The words never depend on where the data is cut: every cut into three pieces (empty pieces
-  // included), and one byte at a time.
-  const LineCase& c = GetParam();
-  const std::string_view bytes = c.bytes;
-  for (std::size_t i = 0; i <= bytes.size(); ++i) {
-    for (std::size_t j = i; j <= bytes.size(); ++j) {
-      Words words;
-      ListTextReader reader(words);
-      reader.feed(bytes.substr(0, i));
-      reader.feed(bytes.substr(i, j - i));
-      reader.feed(bytes.substr(j));
-      reader.finish();
-      EXPECT_WORDS(words, c.words) << "\ncut at " << i << " and " << j;
-    }
-  }
-  Words words;
-  ListTextReader reader(words);
-  for (std::size_t i = 0; i < bytes.size(); ++i) reader.feed(bytes.substr(i, 1));
-  reader.finish();
-  EXPECT_WORDS(words, c.words) << "\none byte at a time";
-}
-
-TEST_P(LineRulesTest, CountedWithoutReadingWhateverPiecesTheBytesArriveIn) {
-  // The count that decides whether a file has too many lines is the reader's count of words.
-  const LineCase& c = GetParam();
-  const std::string_view bytes = c.bytes;
-  for (std::size_t i = 0; i <= bytes.size(); ++i) {
-    for (std::size_t j = i; j <= bytes.size(); ++j) {
-      ListLineCounter<char> counter('\n', '\x1a');
-      for (const std::string_view piece :
-           {bytes.substr(0, i), bytes.substr(i, j - i), bytes.substr(j)}) {
-        counter.feed(piece.data(), piece.size());
-      }
-      EXPECT_EQ(counter.count(), c.words.size()) << "cut at " << i << " and " << j;
-    }
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(ListFile, LineRulesTest, testing::ValuesIn(kLineCases),
-                         [](const testing::TestParamInfo<LineCase>& info) {
-                           return std::string(info.param.name);
-                         });
-
-// ---------------------------------------------------------------------------------------------
-// Encodings: whatever an editor saved, the words come out in code page 1252
 
 const std::string kUtf8Mark = "\xEF\xBB\xBF";
 const std::string kUtf16LeMark = "\xFF\xFE";
 const std::string kUtf16BeMark = "\xFE\xFF";
 
-// `text` as UTF-16 bytes, little-endian or big-endian.
+// `text` as UTF-16 bytes, little-endian or big-endian, without a mark.
 std::string utf16(std::u16string_view text, bool littleEndian) {
   std::string bytes;
   for (const char16_t unit : text) {
@@ -180,146 +131,131 @@ std::string utf16(std::u16string_view text, bool littleEndian) {
   return bytes;
 }
 
-const LineCase kEncodingCases[] = {
-    // Read as code page 1252, as always.
-    {"Ascii", "cane\ngatto\r\nape", {"cane", "gatto", "ape"}},
+// Narrow literals below that hold letters other than ASCII are UTF-8 bytes.
+const TextCase kEncodingCases[] = {
+    // Code page 1252: text that is not valid UTF-8 and has no UTF-16 mark.
+    {"Ascii", "cane\ngatto\r\nape", {u"cane"_s, u"gatto"_s, u"ape"_s}},
     {"Cp1252Accents",
      "perch\xE9\ncitt\xE0\n\x80 \x93virgolette\x94",
-     {"perch\xE9", "citt\xE0", "\x80 \x93virgolette\x94"}},
-    {"InvalidUtf8", "citt\xC3\xA0\n\xC3(\n", {"citt\xC3\xA0", "\xC3("}},
-    {"OverlongUtf8", "citt\xC3\xA0\n\xC0\xAF", {"citt\xC3\xA0", "\xC0\xAF"}},
-    {"Utf8CutAtTheEnd", "citt\xC3\xA0\n\xC3", {"citt\xC3\xA0", "\xC3"}},
-    {"Utf8MarkThenInvalid", kUtf8Mark + "\xE9t\xE9\n", {kUtf8Mark + "\xE9t\xE9"}},
-    // UTF-8: the mark dropped, converted.
-    {"Utf8WithoutMark", "perch\xC3\xA9\ncitt\xC3\xA0\n", {"perch\xE9", "citt\xE0"}},
-    {"Utf8WithMark", kUtf8Mark + "perch\xC3\xA9\ncitt\xC3\xA0", {"perch\xE9", "citt\xE0"}},
-    {"Utf8MarkBeforeAscii", kUtf8Mark + "casa\nmare\n", {"casa", "mare"}},
-    {"Utf8MarkAlone", kUtf8Mark, {""}},
-    {"Utf8EuroQuotesAndOtherCp1252Characters",
+     {u"perché"_s, u"città"_s, u"€ “virgolette”"_s}},
+    // The five bytes that code page 1252 leaves out are kept as the control characters of
+    // the same number, not lost or turned into replacement characters.
+    {"Cp1252BytesWithoutACharacter",
+     "\xE0ncora\n\x81\x8D\x8F\x90\x9D\xFF\n",
+     {u"àncora"_s, u"\u0081\u008D\u008F\u0090\u009Dÿ"_s}},
+    {"InvalidUtf8", "citt\xC3\xA0\n\xC3(\n", {u"cittÃ\u00A0"_s, u"Ã("_s}},
+    {"OverlongUtf8", "citt\xC3\xA0\n\xC0\xAF", {u"cittÃ\u00A0"_s, u"À¯"_s}},
+    {"Utf8EncodedSurrogate", "citt\xC3\xA0\n\xED\xA0\x80", {u"cittÃ\u00A0"_s, u"í\u00A0€"_s}},
+    {"Utf8BeyondTheLastCharacter", "\xF4\x90\x80\x80", {u"ô\u0090€€"_s}},
+    {"Utf8CutAtTheEnd", "citt\xC3\xA0\n\xC3", {u"cittÃ\u00A0"_s, u"Ã"_s}},
+    {"Utf8MarkThenInvalid", kUtf8Mark + "\xE9t\xE9\n", {u"ï»¿été"_s}},
+    // UTF-8, with or without its mark: the mark dropped.
+    {"Utf8WithoutMark", "perch\xC3\xA9\ncitt\xC3\xA0\n", {u"perché"_s, u"città"_s}},
+    {"Utf8WithMark", kUtf8Mark + "perch\xC3\xA9\ncitt\xC3\xA0", {u"perché"_s, u"città"_s}},
+    {"Utf8MarkBeforeAscii", kUtf8Mark + "casa\nmare\n", {u"casa"_s, u"mare"_s}},
+    {"Utf8MarkAlone", kUtf8Mark, {u""_s}},
+    {"Utf8MarkInsideTextIsKept", "citt\xC3\xA0" + kUtf8Mark + "\n", {u"città\uFEFF"_s}},
+    {"Utf8SecondMarkIsKept", kUtf8Mark + kUtf8Mark + "casa", {u"\uFEFFcasa"_s}},
+    {"Utf8EuroQuotesAndControls",
      "\xE2\x82\xAC \xC5\xA0\xC5\x93 \xE2\x80\x9Cs\xC3\xAC\xE2\x80\x9D \xC2\x81",
-     {"\x80 \x8A\x9C \x93s\xEC\x94 \x81"}},
+     {u"€ Šœ “sì” \u0081"_s}},
+    {"Utf8CharactersOutsideCp1252KeptAsThemselves",
+     "Čapek\nŁódź\nŐrös\n中\n😀",
+     {u"Čapek"_s, u"Łódź"_s, u"Őrös"_s, u"中"_s, u"😀"_s}},
     {"Utf8DecomposedAccentsComposed",
-     "E\xCC\x80\nE\xCC\x81\ncitta\xCC\x80\nNO\xCC\x88",
-     {"\xC8", "\xC9", "citt\xE0", "N\xD6"}},
+     "E\xCC\x80\nE\xCC\x81\ncitta\xCC\x80\nNO\xCC\x88\nS\xCC\x81",
+     {u"È"_s, u"É"_s, u"città"_s, u"NÖ"_s, u"Ś"_s}},
+    {"Utf8AccentNotComposedAcrossLineEnd",
+     "citt\xC3\xA0\ne\n\xCC\x81",
+     {u"città"_s, u"e"_s, u"\u0301"_s}},
+    // A lone CR between a letter and its accent is dropped: the word is composed all the same.
+    {"Utf8AccentComposedAcrossDroppedCr", "e\r\xCC\x81\nE\r\r\xCC\x80", {u"é"_s, u"È"_s}},
     {"Utf8LineRules",
      "citt\xC3\xA0\r\nma\rre\n\xC3\xA8\0cut\n\n\x1a"
      "dopo\n"s,
-     {"citt\xE0", "mare", "\xE8", ""}},
-    {"Utf8CtrlZRightAfterTheMark", kUtf8Mark + "\x1a" + "casa\n", {""}},
-    // UTF-8 with a character that code page 1252 lacks: the whole file as bytes.
-    {"Utf8CharacterOutsideCp1252",
-     "citt\xC3\xA0\n\xE4\xB8\xAD\n",
-     {"citt\xC3\xA0", "\xE4\xB8\xAD"}},
-    {"Utf8ComposedCharacterOutsideCp1252",
-     "citt\xC3\xA0\nS\xCC\x81",
-     {"citt\xC3\xA0", "S\xCC\x81"}},
-    {"Utf8AccentNotComposedAcrossLineEnd",
-     "citt\xC3\xA0\ne\n\xCC\x81",
-     {"citt\xC3\xA0", "e", "\xCC\x81"}},
-    {"Utf8CharacterOutsideCp1252AfterCtrlZ", "citt\xC3\xA0\n\x1a\xE4\xB8\xAD", {"citt\xC3\xA0"}},
-    {"Utf8MarkInsideText", "citt\xC3\xA0" + kUtf8Mark + "\n", {"citt\xC3\xA0" + kUtf8Mark}},
+     {u"città"_s, u"mare"_s, u"è"_s, u""_s}},
+    {"Utf8CtrlZRightAfterTheMark", kUtf8Mark + "\x1a" + "casa\n", {u""_s}},
     // UTF-16 after its mark.
     {"Utf16LittleEndian",
      kUtf16LeMark + utf16(u"citt\u00E0\r\nperch\u00E9\n\u20AC", true),
-     {"citt\xE0", "perch\xE9", "\x80"}},
+     {u"città"_s, u"perché"_s, u"€"_s}},
     {"Utf16BigEndian",
      kUtf16BeMark + utf16(u"citt\u00E0\r\nperch\u00E9\n\u20AC", false),
-     {"citt\xE0", "perch\xE9", "\x80"}},
-    {"Utf16DecomposedAccentsComposed", kUtf16LeMark + utf16(u"E\u0301\n", true), {"\xC9"}},
-    {"Utf16MarkAlone", kUtf16LeMark, {""}},
+     {u"città"_s, u"perché"_s, u"€"_s}},
+    {"Utf16CharactersOutsideCp1252KeptAsThemselves",
+     kUtf16BeMark + utf16(u"\u010Capek\n\u0141\u00F3d\u017A\n\u0150r\n\u4E2D\n\U0001F600", false),
+     {u"Čapek"_s, u"Łódź"_s, u"Őr"_s, u"中"_s, u"😀"_s}},
+    {"Utf16DecomposedAccentsComposed", kUtf16LeMark + utf16(u"E\u0301\n", true), {u"É"_s}},
+    {"Utf16MarkAlone", kUtf16LeMark, {u""_s}},
+    {"Utf16SecondMarkIsKept", kUtf16LeMark + utf16(u"\uFEFFcasa", true), {u"\uFEFFcasa"_s}},
     {"Utf16LineRules",
-     kUtf16BeMark + utf16(u"a\r\nb\rc\n\x1a"
-                          u"d",
+     kUtf16BeMark + utf16(u"a\r\nb\rc\0d\n\x1a"
+                          u"e"sv,
                           false),
-     {"a", "bc"}},
-    // UTF-16 that does not convert: the whole file as bytes.
-    {"Utf16OddByteCount", kUtf16LeMark + utf16(u"ab", true) + "c", {kUtf16LeMark + "a"}},
-    {"Utf16UnpairedSurrogate",
+     {u"a"_s, u"bc"_s}},
+    // UTF-16 that is not valid UTF-16: code page 1252, mark and all.
+    {"Utf16OddByteCount", kUtf16LeMark + utf16(u"ab", true) + "c", {u"ÿþa"_s}},
+    {"Utf16UnpairedHighSurrogate",
      kUtf16LeMark + utf16(u"b", true) + "\x00\xD8"s + utf16(u"\nc", true),
-     {kUtf16LeMark + "b", ""}},
-    {"Utf16CharacterOutsideCp1252",
-     kUtf16BeMark + utf16(u"\u4E2D\n", false),
-     {kUtf16BeMark + "N-"}},
+     {u"ÿþb"_s, u""_s}},
+    {"Utf16UnpairedLowSurrogateAtTheEnd", kUtf16BeMark + "\0b\xDC\0"s, {u"þÿ"_s}},
 };
 
-class EncodingTest : public testing::TestWithParam<LineCase> {};
+class ListTextTest : public testing::TestWithParam<TextCase> {};
 
-TEST_P(EncodingTest, ReadFromFile) {
-  const LineCase& c = GetParam();
+TEST_P(ListTextTest, ReadFromFile) {
+  const TextCase& c = GetParam();
   test::TempDir dir;
-  Words words;
-  readListFile(dir.write("lista.txt", c.bytes), words);
-  EXPECT_WORDS(words, c.words);
+  EXPECT_EQ(wordsOf(readListFile(dir.write("lista.txt", c.bytes))), c.words);
 }
 
-TEST_P(EncodingTest, SameWordsWhateverPiecesTheBytesArriveIn) {
-  // Every cut into two pieces, every cut into three around the middle, and one byte at a time:
-  // characters, marks and normalisation never depend on where the data is cut.
-  const LineCase& c = GetParam();
-  const std::string_view bytes = c.bytes;
-  std::vector<std::vector<std::size_t>> cuts;
-  for (std::size_t i = 0; i <= bytes.size(); ++i) {
-    cuts.push_back({i});
-    cuts.push_back({i, (i + bytes.size()) / 2});
-  }
-  std::vector<std::size_t> every;
-  for (std::size_t i = 1; i < bytes.size(); ++i) every.push_back(i);
-  cuts.push_back(every);
-  for (const std::vector<std::size_t>& at : cuts) {
-    const ListTextPass pass = [&](const std::function<bool(std::string_view)>& sink) {
-      std::size_t from = 0;
-      for (const std::size_t to : at) {
-        if (!sink(bytes.substr(from, std::max(to, from) - from))) return;
-        from = std::max(to, from);
-      }
-      sink(bytes.substr(from));
-    };
-    Words words;
-    ASSERT_TRUE(readListText(pass, words, kMaxListLines));
-    EXPECT_WORDS(words, c.words) << "\ncut at " << at.front() << " (" << at.size() << " cuts)";
-  }
+TEST_P(ListTextTest, CountedAsMany) {
+  // The count that decides whether a list has too many lines is the number of its words.
+  const QString text = decodeListText(GetParam().bytes);
+  EXPECT_EQ(countListWords(text), static_cast<qsizetype>(GetParam().words.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(ListFile, EncodingTest, testing::ValuesIn(kEncodingCases),
-                         [](const testing::TestParamInfo<LineCase>& info) {
-                           return std::string(info.param.name);
-                         });
+const auto kCaseName = [](const testing::TestParamInfo<TextCase>& info) {
+  return std::string(info.param.name);
+};
+INSTANTIATE_TEST_SUITE_P(LineRules, ListTextTest, testing::ValuesIn(kLineCases), kCaseName);
+INSTANTIATE_TEST_SUITE_P(Encodings, ListTextTest, testing::ValuesIn(kEncodingCases), kCaseName);
 
-TEST(ListFileBigLines, LinesOfAnyLengthAndLineEndsAcrossBlocks) {
-  // The file is read in blocks of 1 MiB: lines and line ends that straddle a block boundary
-  // read as if the file came in one piece.
-  constexpr std::size_t kMiB = std::size_t{1} << 20;
-  const std::string a(kMiB - 1, 'a');
-  const std::string x(3 * kMiB, 'x');
-  const std::string y(2 * kMiB, 'y');
+TEST(ListFile, LineOfMegabytesIsOneWord) {
+  const std::string x(3 << 20, 'x');
+  test::TempDir dir;
+  EXPECT_EQ(wordsOf(readListFile(dir.write("lunga.txt", "ape\n" + x + "\r\nzebra"))),
+            (Words{u"ape"_s, QString::fromStdString(x), u"zebra"_s}));
+}
+
+TEST(ListFile, LoadSortsTheWordsAndKeepsTheFileOrderOfEqualOnes) {
+  test::TempDir dir;
+  const QString path =
+      dir.write("animali.txt", "zebra\r\ncasa\r\n\xE0ncora\r\nCASA\r\nape\r\nCasa");
+  EXPECT_EQ(wordsOf(loadListFile(path, test::italian())),
+            (Words{u"àncora"_s, u"ape"_s, u"casa"_s, u"CASA"_s, u"Casa"_s, u"zebra"_s}));
+}
+
+TEST(ListFile, WordProcessorDocumentsAreKnownByTheirFirstBytes) {
   const struct {
     const char* name;
     std::string bytes;
-    Words words;
+    bool document;
   } cases[] = {
-      {"ThreeMegabyteLine", "ape\n" + x + "\nzebra", {"ape", x, "zebra"}},
-      {"CrLfSplitAcrossBlocks", a + "\r\nbue", {a, "bue"}},
-      {"LoneCrAtEndOfBlock", a + "\rbue", {a + "bue"}},
-      {"CtrlZAtStartOfSecondBlock",
-       a + "\n\x1a"
-           "bue\n",
-       {a}},
-      {"NulCutLineAcrossBlocks", "c\0"s + y + "\nbue", {"c", "bue"}},
+      {"Zip", "PK\x03\x04\x14\0\x06\0"s, true},
+      {"ZipSignatureAlone", "PK\x03\x04", true},
+      {"Rtf", "{\\rtf1\\ansi\\deff0 casa}", true},
+      {"Ole", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0"s, true},
+      {"ZipSignatureCut", "PK\x03", false},
+      {"ListStartingWithPk", "PKW\ncasa\n", false},
+      {"OleSignatureCut", "\xD0\xCF\x11\xE0\xA1\xB1\x1A", false},
+      {"Utf16List", kUtf16LeMark + utf16(u"casa", true), false},
+      {"Empty", "", false},
   };
-  test::TempDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Words words;
-    readListFile(dir.write("lunga.txt", c.bytes), words);
-    EXPECT_WORDS(words, c.words);
+    EXPECT_EQ(isWordProcessorFile(c.bytes), c.document);
   }
-}
-
-TEST(ListFileLoad, AddsTheWordsInSortedOrder) {
-  test::TempDir dir;
-  SortedWordList list(test::italian());
-  loadListFile(dir.write("animali.txt", "cane\r\ngatto\r\nape\r\n"), list);
-  EXPECT_WORDS(list.items(), (Words{"ape", "cane", "gatto"}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -330,8 +266,8 @@ TEST(ListFileLoad, AddsTheWordsInSortedOrder) {
 // so that a read sees the end), and at the end a reader opens it (letting go that writer).
 class FifoPartner {
  public:
-  explicit FifoPartner(std::string path)
-      : m_path(std::move(path)), m_writer([this] {
+  explicit FifoPartner(const QString& path)
+      : m_path(path.toStdString()), m_writer([this] {
           const int fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
           if (fd >= 0) ::close(fd);
         }) {}
@@ -348,21 +284,13 @@ class FifoPartner {
   std::thread m_writer;
 };
 
-// A message with "%n" for the list's name and "%p" for the path of its file.
-std::string messageWith(std::string message, const std::string& name, const std::string& path) {
-  for (const auto& [mark, text] : {std::pair{"%n", name}, std::pair{"%p", path}}) {
-    for (std::size_t at; (at = message.find(mark)) != std::string::npos;) {
-      message.replace(at, 2, text);
-    }
-  }
-  return message;
-}
-
 struct OpenFailureCase {
   const char* name;
-  std::function<std::string(const test::TempDir&)> makePath;
-  int err;              // the system's error number
-  const char* message;  // "%n" the list's name, "%p" the file's path
+  std::function<QString(const test::TempDir&)> makePath;
+  ListError::Kind kind;
+  int err;                        // the system's error number that comes with it; 0: none
+  const char* sentence;           // "%n" the list's name, "%p" the file's path
+  bool seenBeforeReading = true;  // checkListFile finds it too
   bool fifo = false;
   bool notForRoot = false;  // root reads every file whatever its permissions
 };
@@ -372,84 +300,108 @@ void PrintTo(const OpenFailureCase& c, std::ostream* os) {
 }
 
 const char* const kGone = "La lista \"%n\" (file \"%p\") non esiste più";
+const char* const kWordProcessor =
+    "La lista \"%n\" (file \"%p\") è un documento di un programma di videoscrittura, non un file "
+    "di testo: aprilo nel suo programma e salvalo come testo semplice (in LibreOffice: \"Salva "
+    "con nome…\", tipo \"Testo (.txt)\")";
 
 const OpenFailureCase kOpenFailures[] = {
-    {"MissingFile", [](const test::TempDir& d) { return d.folder() + "manca.txt"; }, ENOENT, kGone},
+    {"MissingFile", [](const test::TempDir& d) { return d.folder() + u"manca.txt"_s; },
+     ListError::Kind::Gone, ENOENT, kGone},
     {"MissingFileWithAccentedName",
-     [](const test::TempDir& d) { return d.folder() + "perch\xC3\xA9.txt"; }, ENOENT, kGone},
+     [](const test::TempDir& d) { return d.folder() + u"perché.txt"_s; }, ListError::Kind::Gone,
+     ENOENT, kGone},
     {"MissingFolderOnThePath",
-     [](const test::TempDir& d) { return d.folder() + "manca/lista.txt"; }, ENOENT, kGone},
+     [](const test::TempDir& d) { return d.folder() + u"manca/lista.txt"_s; },
+     ListError::Kind::Gone, ENOENT, kGone},
     {"FileUsedAsFolder",
-     [](const test::TempDir& d) { return d.write("lista.txt", "casa") + "/altra.txt"; }, ENOTDIR,
-     kGone},
+     [](const test::TempDir& d) { return d.write("lista.txt", "casa") + u"/altra.txt"_s; },
+     ListError::Kind::Gone, ENOTDIR, kGone},
     {"DanglingSymbolicLink",
      [](const test::TempDir& d) {
        fs::create_symlink(d.path() / "sparita.txt", d.path() / "lista.txt");
-       return d.folder() + "lista.txt";
+       return d.folder() + u"lista.txt"_s;
      },
-     ENOENT, kGone},
+     ListError::Kind::Gone, ENOENT, kGone},
     {"SymbolicLinkLoop",
      [](const test::TempDir& d) {
        fs::create_symlink(d.path() / "b.txt", d.path() / "a.txt");
        fs::create_symlink(d.path() / "a.txt", d.path() / "b.txt");
-       return d.folder() + "a.txt";
+       return d.folder() + u"a.txt"_s;
      },
-     ELOOP, kGone},
+     ListError::Kind::Gone, ELOOP, kGone},
     {"SubFolderNamedLikeListFile",
      [](const test::TempDir& d) {
        fs::create_directory(d.path() / "cartella.txt");
-       return d.folder() + "cartella.txt";
+       return d.folder() + u"cartella.txt"_s;
      },
-     EISDIR, "La lista \"%n\" (\"%p\") è una cartella, non un file di testo"},
+     ListError::Kind::Folder, 0, "La lista \"%n\" (\"%p\") è una cartella, non un file di testo"},
     {"FifoNamedLikeListFile",
      [](const test::TempDir& d) {
-       const std::string path = d.folder() + "tubo.txt";
-       if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+       const QString path = d.folder() + u"tubo.txt"_s;
+       if (::mkfifo(path.toStdString().c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
        return path;
      },
-     ENODEV, "La lista \"%n\" (file \"%p\") non è un file di testo normale", true},
+     ListError::Kind::NotRegularFile, 0,
+     "La lista \"%n\" (file \"%p\") non è un file di testo normale", true, true},
     {"NameTooLong",
-     [](const test::TempDir& d) { return d.folder() + std::string(300, 'x') + ".txt"; },
-     ENAMETOOLONG, "La lista \"%n\" (file \"%p\") non si può leggere: il percorso è troppo lungo"},
-    {"NoReadPermission",
+     [](const test::TempDir& d) { return d.folder() + QString(300, u'x') + u".txt"_s; },
+     ListError::Kind::ReadFailed, ENAMETOOLONG,
+     "La lista \"%n\" (file \"%p\") non si può leggere: il percorso è troppo lungo"},
+    {"WordProcessorZip",
+     [](const test::TempDir& d) { return d.write("compito.txt", "PK\x03\x04\x14\0\x06\0casa"s); },
+     ListError::Kind::WordProcessorFile, 0, kWordProcessor, false},
+    {"WordProcessorRtf",
+     [](const test::TempDir& d) { return d.write("compito.txt", "{\\rtf1\\ansi casa\\par}"); },
+     ListError::Kind::WordProcessorFile, 0, kWordProcessor, false},
+    {"WordProcessorOle",
      [](const test::TempDir& d) {
-       const std::string path = d.write("chiusa.txt", "casa\n");
-       fs::permissions(path, fs::perms::none);
+       return d.write("compito.txt", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + std::string(504, '\0'));
+     },
+     ListError::Kind::WordProcessorFile, 0, kWordProcessor, false},
+    // Run by as-ordinary-user.sh when the tests run as root: keep "WithoutReadPermission" in
+    // the name of these cases, and only in theirs.
+    {"WithoutReadPermission",
+     [](const test::TempDir& d) {
+       const QString path = d.write("chiusa.txt", "casa\n");
+       fs::permissions(path.toStdString(), fs::perms::none);
        return path;
      },
-     EACCES, "La lista \"%n\" (file \"%p\") non si può leggere: manca il permesso di lettura",
-     false, true},
+     ListError::Kind::NoPermission, EACCES,
+     "La lista \"%n\" (file \"%p\") non si può leggere: manca il permesso di lettura", true, false,
+     true},
 };
 
 class OpenFailureTest : public testing::TestWithParam<OpenFailureCase> {};
 
-TEST_P(OpenFailureTest, RaisesTheErrorAndLeavesTheListAsItWas) {
+TEST_P(OpenFailureTest, IsTheErrorOfItsKindWithItsSentence) {
   const OpenFailureCase& c = GetParam();
   if (c.notForRoot && ::geteuid() == 0) GTEST_SKIP() << "root may read any file";
   test::TempDir dir;
-  const std::string path = c.makePath(dir);
+  const QString path = c.makePath(dir);
   std::optional<FifoPartner> partner;
   if (c.fifo) partner.emplace(path);
 
-  SortedWordList list(test::italian());
-  list.add({"mare", "casa"});
-  const Words before = list.items();
-  const std::string bareName = path.substr(path.rfind('/') + 1);
-  const std::string expected = messageWith(c.message, listName(bareName), path);
-  try {
-    loadListFile(path, list);
-    ADD_FAILURE() << "loadListFile did not fail";
-  } catch (const ListFileError& e) {
-    EXPECT_EQ(e.systemError(), c.err);
-    EXPECT_EQ(e.what(), expected);
+  const QString name = listName(path);
+  const QString sentence = sentenceAbout(c.sentence, name, path);
+  const std::optional<ListError> error = errorOf(loadListFile(path, test::italian()));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->kind, c.kind);
+  EXPECT_EQ(error->name, name);
+  EXPECT_EQ(error->path, path);
+  if (c.err != 0) {
+    EXPECT_EQ(error->systemError, c.err);
   }
-  EXPECT_WORDS(list.items(), before);
-  try {
-    checkListFile(path);
-    ADD_FAILURE() << "checkListFile did not fail";
-  } catch (const ListFileError& e) {
-    EXPECT_EQ(e.what(), expected);
+  EXPECT_EQ(listErrorText(*error), sentence);
+
+  const std::optional<ListError> checked = checkListFile(path);
+  if (!c.seenBeforeReading) {
+    EXPECT_FALSE(checked) << "the file looks like a list until it is read";
+    return;
   }
+  ASSERT_TRUE(checked) << "checkListFile found nothing wrong";
+  EXPECT_EQ(checked->kind, c.kind);
+  EXPECT_EQ(listErrorText(*checked), sentence);
 }
 
 INSTANTIATE_TEST_SUITE_P(ListFile, OpenFailureTest, testing::ValuesIn(kOpenFailures),
@@ -458,65 +410,65 @@ INSTANTIATE_TEST_SUITE_P(ListFile, OpenFailureTest, testing::ValuesIn(kOpenFailu
                          });
 
 // A list file larger than the limit is not read: the size is checked before reading, and a file
-// whose size the system does not tell fails when the limit is passed. The message names the list,
-// its file and the limit.
-TEST(ListFileSizeLimit, LargerFilesAreNotRead) {
-  constexpr std::size_t kLimit = std::size_t{1} << 20;
+// whose size the system does not tell stops being read past the limit.
+TEST(ListFile, LargerFilesThanTheLimitAreNotRead) {
+  constexpr qint64 kLimit = qint64{1} << 20;
   const struct {
     const char* name;
-    std::function<std::string(const test::TempDir&)> makePath;
-    std::size_t limit;
-    const char* limitText;  // empty: the file is read
-    std::size_t words;      // read, when it is read
+    std::function<QString(const test::TempDir&)> makePath;
+    qint64 limit;
+    const char* firstWordStart;  // null: not read
   } cases[] = {
       {"AtTheLimit",
-       [](const test::TempDir& d) { return d.write("piena.txt", std::string(kLimit, 'a')); },
-       kLimit, "", 1},
+       [](const test::TempDir& d) {
+         return d.write("piena.txt", "a" + std::string(kLimit - 1, 'b'));
+       },
+       kLimit, "ab"},
       {"OneByteOver",
        [](const test::TempDir& d) { return d.write("troppo.txt", std::string(kLimit + 1, 'a')); },
-       kLimit, "1 MiB", 0},
+       kLimit, nullptr},
       {"HugeSparseFileWithTheProgramsLimit",
        [](const test::TempDir& d) {
-         const std::string path = d.write("enorme.txt", "casa\n");
-         fs::resize_file(path, std::uintmax_t{20} << 30);  // 20 GiB, no block written
+         const QString path = d.write("enorme.txt", "casa\n");
+         fs::resize_file(path.toStdString(), std::uintmax_t{20} << 30);  // 20 GiB, no block
          return path;
        },
-       kMaxListFileBytes, "64 MiB", 0},
-      {"SizeNotToldByTheSystem",
-       [](const test::TempDir&) { return std::string("/proc/self/status"); }, 100, "100 byte", 0},
+       kMaxListFileBytes, nullptr},
+      {"SizeNotToldByTheSystem", [](const test::TempDir&) { return u"/proc/self/status"_s; }, 100,
+       nullptr},
+      {"SizeNotToldByTheSystemWithinTheLimit",
+       [](const test::TempDir&) { return u"/proc/self/status"_s; }, kMaxListFileBytes, "Name:"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
-    const std::string path = c.makePath(dir);
-    Words words;
-    if (std::string_view(c.limitText).empty()) {
-      EXPECT_NO_THROW(readListFile(path, words, c.limit));
-      EXPECT_EQ(words.size(), c.words);
+    const QString path = c.makePath(dir);
+    const std::variant<Words, ListError> read = readListFile(path, c.limit);
+    if (c.firstWordStart) {
+      const Words words = wordsOf(read);
+      if (words.empty()) continue;  // not read: wordsOf said why
+      EXPECT_TRUE(words.front().startsWith(QString::fromUtf8(c.firstWordStart)))
+          << "the first word is not the file's";
       continue;
     }
-    try {
-      readListFile(path, words, c.limit);
-      ADD_FAILURE() << "the file was read";
-    } catch (const ListFileError& e) {
-      EXPECT_EQ(e.systemError(), EFBIG);
-      EXPECT_EQ(e.what(), messageWith("La lista \"%n\" (file \"%p\") è troppo grande: una lista di "
-                                      "parole può occupare al massimo " +
-                                          std::string(c.limitText),
-                                      listName(path.substr(path.rfind('/') + 1)), path));
-    }
-    EXPECT_TRUE(words.empty());
+    const std::optional<ListError> error = errorOf(read);
+    if (!error) continue;  // read: errorOf said so
+    EXPECT_EQ(error->kind, ListError::Kind::TooLarge);
+    EXPECT_EQ(listErrorText(*error),
+              sentenceAbout("La lista \"%n\" (file \"%p\") è troppo grande: una lista di parole "
+                            "può occupare al massimo 64 MiB",
+                            listName(path), path));
   }
 }
 
-// A list file of more lines than a list may have is not read, whatever its encoding, and none of
-// its words are kept; blank lines count, the lines after a Ctrl-Z that ends the text do not.
-TEST(ListFileLineLimit, LongerFilesAreNotRead) {
+// A list file of more lines than a list may have is not read, whatever its encoding; blank lines
+// count, the lines after a Ctrl-Z that ends the text do not, and a lone CR ends no line.
+TEST(ListFile, LongerFilesThanTheLineLimitAreNotRead) {
   const std::string lineEnds(kMaxListLines, '\n');
   const struct {
     const char* name;
     std::string bytes;
-    std::size_t words;  // 0: refused
+    qsizetype words;  // 0: refused
   } cases[] = {
       {"BlankLinesAtTheLimit", lineEnds, kMaxListLines},
       {"BlankLinesOneOver", lineEnds + "\n", 0},
@@ -524,92 +476,90 @@ TEST(ListFileLineLimit, LongerFilesAreNotRead) {
       {"LastLineWithoutLineEndOneOver", lineEnds + "ultima", 0},
       {"LinesAfterCtrlZDoNotCount", "casa\n\x1a" + lineEnds + lineEnds, 1},
       {"CtrlZAsFirstByteEndsTheText", "\x1a" + lineEnds + lineEnds, 1},
+      {"LoneCrsEndNoLine", std::string(2 * kMaxListLines, '\r'), 1},
       {"Utf8AtTheLimit", "citt\xC3\xA0" + lineEnds, kMaxListLines},
       {"Utf8OneOver", "citt\xC3\xA0\n" + lineEnds, 0},
       {"Utf16AtTheLimit", kUtf16LeMark + utf16(std::u16string(kMaxListLines, u'\n'), true),
        kMaxListLines},
       {"Utf16OneOver", kUtf16BeMark + utf16(std::u16string(kMaxListLines + 1, u'\n'), false), 0},
-      // U+1A00 is not in code page 1252: the file is read as bytes, where 1A after 0A ends it.
-      {"Utf16NotConvertingCountsAsBytes",
-       kUtf16BeMark + utf16(u"\n\u1A00", false) +
-           utf16(std::u16string(kMaxListLines + 1, u'\n'), false),
+      // An unpaired surrogate makes it code page 1252, where the 1A after the 0A ends the text;
+      // as UTF-16 it would be more lines than the limit.
+      {"InvalidUtf16CountsAsCp1252",
+       kUtf16BeMark + "\xD8\x00\x0A\x1A"s + utf16(std::u16string(kMaxListLines + 1, u'\n'), false),
        1},
   };
   test::TempDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = dir.write("righe.txt", c.bytes);
-    Words words = {"prima"};
+    const QString path = dir.write("righe.txt", c.bytes);
+    const std::variant<Words, ListError> read = readListFile(path);
     if (c.words != 0) {
-      readListFile(path, words);
-      EXPECT_EQ(words.size(), 1 + c.words);
+      EXPECT_EQ(static_cast<qsizetype>(wordsOf(read).size()), c.words);
       continue;
     }
-    try {
-      readListFile(path, words);
-      ADD_FAILURE() << "the file was read";
-    } catch (const ListFileError& e) {
-      EXPECT_EQ(e.systemError(), E2BIG);
-      EXPECT_STREQ(e.what(),
-                   ("La lista \"righe\" (file \"" + path +
-                    "\") ha più di 1.000.000 di righe: una lista di parole può averne al massimo "
-                    "1.000.000")
-                       .c_str());
-    }
-    EXPECT_WORDS(words, Words{"prima"});
+    const std::optional<ListError> error = errorOf(read);
+    if (!error) continue;  // read: errorOf said so
+    EXPECT_EQ(error->kind, ListError::Kind::TooManyLines);
+    EXPECT_EQ(listErrorText(*error),
+              u"La lista \"righe\" (file \""_s + path +
+                  u"\") ha più di 1.000.000 di righe: una lista di parole può averne al massimo "
+                  u"1.000.000"_s);
   }
 }
 
-TEST(ListFileError, EachKindOfFailureHasItsSentence) {
-  // A failure without a sentence of its own says why the system refused; it must never borrow
-  // one of the other sentences because of its value (ESRCH is 3, EINTR 4 and EIO 5 on Linux).
-  const std::string path = "/p/animali.txt";
-  const std::string gone = "La lista \"animali\" (file \"/p/animali.txt\") non esiste più";
-  const std::string cannot = "La lista \"animali\" (file \"/p/animali.txt\") non si può leggere: ";
-  const std::string notRegular =
-      "La lista \"animali\" (file \"/p/animali.txt\") non è un file di testo normale";
-  const std::string memory =
-      "Non c'è abbastanza memoria per leggere la lista \"animali\" (file \"/p/animali.txt\")";
+// The sentences of errors whose cause the system tells: each says why in its own words, and an
+// error without its own words gives its number instead of borrowing another's (ESRCH is 3, EINTR
+// 4 and EIO 5 on Linux).
+TEST(ListErrorText, SaysWhyTheSystemRefused) {
+  const auto about = [](ListError::Kind kind, int err, const char* path = "/p/animali.txt") {
+    ListError error;
+    error.kind = kind;
+    error.path = QString::fromUtf8(path);
+    error.name = listName(error.path);
+    error.systemError = err;
+    return error;
+  };
+  const QString cannot = u"La lista \"animali\" (file \"/p/animali.txt\") non si può leggere: "_s;
+  const QString folder = u"La cartella delle liste \"/p/animali.txt\" non si può leggere: "_s;
+  using Kind = ListError::Kind;
   const struct {
     const char* name;
-    ListFileError error;
-    int err;
-    std::string message;
+    ListError error;
+    QString sentence;
   } cases[] = {
-      {"ENOENT", ListFileError(path, ENOENT), ENOENT, gone},
-      {"ENOTDIR", ListFileError(path, ENOTDIR), ENOTDIR, gone},
-      {"ELOOP", ListFileError(path, ELOOP), ELOOP, gone},
-      {"EACCES", ListFileError(path, EACCES), EACCES, cannot + "manca il permesso di lettura"},
-      {"EPERM", ListFileError(path, EPERM), EPERM, cannot + "manca il permesso di lettura"},
-      {"EISDIR", ListFileError(path, EISDIR), EISDIR,
-       "La lista \"animali\" (\"/p/animali.txt\") è una cartella, non un file di testo"},
-      {"ENODEV", ListFileError(path, ENODEV), ENODEV, notRegular},
-      {"ENXIO", ListFileError(path, ENXIO), ENXIO, notRegular},
-      {"ENOMEM", ListFileError(path, ENOMEM), ENOMEM, memory},
-      {"TooLarge", ListFileError::tooLarge(path, kMaxListFileBytes), EFBIG,
-       "La lista \"animali\" (file \"/p/animali.txt\") è troppo grande: una lista di parole può "
-       "occupare al massimo 64 MiB"},
-      {"TooManyLines", ListFileError::tooManyLines(path, 2'500'000), E2BIG,
-       "La lista \"animali\" (file \"/p/animali.txt\") ha più di 2.500.000 di righe: una lista di "
-       "parole può averne al massimo 2.500.000"},
-      {"ENAMETOOLONG", ListFileError(path, ENAMETOOLONG), ENAMETOOLONG,
-       cannot + "il percorso è troppo lungo"},
-      {"EMFILE", ListFileError(path, EMFILE), EMFILE, cannot + "ci sono troppi file aperti"},
-      {"ENFILE", ListFileError(path, ENFILE), ENFILE, cannot + "ci sono troppi file aperti"},
-      {"ESRCH", ListFileError(path, ESRCH), ESRCH, cannot + "errore di sistema 3"},
-      {"EINTR", ListFileError(path, EINTR), EINTR, cannot + "errore di sistema 4"},
-      {"EIO", ListFileError(path, EIO), EIO,
-       cannot + "errore di lettura del disco (errore di sistema 5)"},
-      {"ENOSPC", ListFileError(path, ENOSPC), ENOSPC, cannot + "errore di sistema 28"},
-      {"NameFromTheFirstTxt", ListFileError("/p/frutta.txt.txt", ENOENT), ENOENT,
-       "La lista \"frutta\" (file \"/p/frutta.txt.txt\") non esiste più"},
-      {"BareFileName", ListFileError("animali.txt", ENOENT), ENOENT,
-       "La lista \"animali\" (file \"animali.txt\") non esiste più"},
+      {"NoPermissionByEperm", about(Kind::NoPermission, EPERM),
+       cannot + u"manca il permesso di lettura"_s},
+      {"ReadFailedEIO", about(Kind::ReadFailed, EIO),
+       cannot + u"errore di lettura del disco (errore di sistema 5)"_s},
+      {"ReadFailedWithoutNumber", about(Kind::ReadFailed, 0),
+       cannot + u"errore di lettura del disco (errore di sistema 5)"_s},
+      {"ReadFailedESRCH", about(Kind::ReadFailed, ESRCH), cannot + u"errore di sistema 3"_s},
+      {"ReadFailedEINTR", about(Kind::ReadFailed, EINTR), cannot + u"errore di sistema 4"_s},
+      {"ReadFailedENOSPC", about(Kind::ReadFailed, ENOSPC), cannot + u"errore di sistema 28"_s},
+      {"ReadFailedEMFILE", about(Kind::ReadFailed, EMFILE),
+       cannot + u"ci sono troppi file aperti"_s},
+      {"ReadFailedENFILE", about(Kind::ReadFailed, ENFILE),
+       cannot + u"ci sono troppi file aperti"_s},
+      {"ReadFailedENOMEM", about(Kind::ReadFailed, ENOMEM),
+       cannot + u"non c'è abbastanza memoria"_s},
+      {"ReadFailedELOOP", about(Kind::ReadFailed, ELOOP),
+       cannot + u"troppi collegamenti simbolici nel percorso"_s},
+      {"OutOfMemory", about(Kind::OutOfMemory, ENOMEM),
+       u"Non c'è abbastanza memoria per leggere la lista \"animali\" (file \"/p/animali.txt\")"_s},
+      {"NameFromTheFirstTxt", about(Kind::Gone, ENOENT, "/p/frutta.txt.txt"),
+       u"La lista \"frutta\" (file \"/p/frutta.txt.txt\") non esiste più"_s},
+      {"FolderNotAFolder", about(Kind::FolderUnreadable, ENOTDIR),
+       folder + u"un elemento del percorso non è una cartella"_s},
+      {"FolderWithoutPermission", about(Kind::FolderUnreadable, EACCES),
+       folder + u"manca il permesso di lettura"_s},
+      {"FolderLoop", about(Kind::FolderUnreadable, ELOOP),
+       folder + u"troppi collegamenti simbolici nel percorso"_s},
+      {"FolderEIO", about(Kind::FolderUnreadable, EIO),
+       folder + u"errore di lettura del disco (errore di sistema 5)"_s},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.error.systemError(), c.err);
-    EXPECT_EQ(c.error.what(), c.message);
+    EXPECT_EQ(listErrorText(c.error), c.sentence);
   }
 }
 

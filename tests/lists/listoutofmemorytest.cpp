@@ -1,18 +1,34 @@
-// Memory that runs out while a list is read or sorted: the loader says so in one sentence that
-// names the list, and the list is as it was. Every allocation of a load is made to fail in
-// turn, once: this program's operator new fails the one whose number it is given.
+// Memory that runs out while a list is read or sorted: the loader gives the error that says so,
+// in one sentence that names the list, or all the words; it never crashes. The list's text is
+// taken apart with every allocation made to fail in turn, once (this program's operator new
+// fails the one whose number it is given); a whole list file is loaded under limits on the
+// program's memory.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+
+#include <QString>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <new>
+#include <ostream>
 #include <string>
+#include <variant>
 
 #include "lists/listfile.h"
-#include "lists/sortedwordlist.h"
+#include "lists/wordcollator.h"
 #include "support/testsupport.h"
+#include "ui/listerrortext.h"
+
+static void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -53,46 +69,137 @@ void operator delete(void* block, std::size_t) noexcept {
 namespace tessivo {
 namespace {
 
-TEST(ListFileOutOfMemory, EachFailedAllocationGivesTheSentenceAndLeavesTheListAsItWas) {
+using namespace Qt::StringLiterals;
+
+TEST(ListTextOutOfMemory, EachFailedAllocationThrowsAndLeavesNothingBehind) {
+  // Decoding, splitting and sorting a list text pass memory running out on as std::bad_alloc,
+  // which loadListFile turns into its error; nothing leaks (AddressSanitizer's leak check).
   const struct {
     const char* name;
     std::string bytes;
-    Words words;  // loaded into a list of "mare" and "casa"
+    Words words;  // sorted
   } cases[] = {
-      {"Cp1252", "zebra\r\ncitt\xE0\r\nape\r\n", {"ape", "casa", "citt\xE0", "mare", "zebra"}},
-      {"Utf8",
+      {"Cp1252", "zebra\r\ncitt\xE0\r\nape\r\n", {u"ape"_s, u"città"_s, u"zebra"_s}},
+      {"Utf8DecomposedAccent",
        "zebra\nE\xCC\x81poca lontana e lunga\nape\n",
-       {"ape", "casa", "\xC9poca lontana e lunga", "mare", "zebra"}},
+       {u"ape"_s, u"Época lontana e lunga"_s, u"zebra"_s}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    test::TempDir dir;
-    const std::string path = dir.write("animali.txt", c.bytes);
-    const std::string sentence =
-        "Non c'è abbastanza memoria per leggere la lista \"animali\" (file \"" + path + "\")";
     long number = 0;
     for (;; ++number) {
-      SortedWordList list(test::italian());
-      list.add({"mare", "casa"});
-      const Words before = list.items();
+      SCOPED_TRACE("allocation " + std::to_string(number));
       failAllocation(number);
       try {
-        loadListFile(path, list);
-      } catch (const ListFileError& e) {
+        Words words = splitListText(decodeListText(QByteArrayView(c.bytes)));
+        test::italian().sort(words);
         failNone();
-        EXPECT_EQ(e.systemError(), ENOMEM) << "allocation " << number;
-        EXPECT_EQ(e.what(), sentence) << "allocation " << number;
+        EXPECT_EQ(words, c.words);
+      } catch (const std::bad_alloc&) {
+        failNone();
+        EXPECT_TRUE(g_failed);
       }
-      failNone();
-      if (!g_failed) {
-        // The load made fewer allocations: it went through.
-        EXPECT_EQ(list.items(), c.words);
-        break;
-      }
-      EXPECT_EQ(list.items(), before) << "allocation " << number;
+      if (!g_failed) break;  // fewer allocations than `number`: it went through
     }
-    EXPECT_GT(number, 5) << "a load makes more allocations than that";
+    // The words, their sort keys and their places in the sort at least.
+    EXPECT_GE(number, 3) << "the allocations were not made to fail";
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSIVO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSIVO_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+TEST(ListFileOutOfMemory, AnyLimitOnMemoryGivesTheWordsOrTheSentence) {
+#ifdef TESSIVO_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
+#else
+  // A list of some megabytes loaded under ever larger limits on the program's memory, each in a
+  // child process of its own: whichever allocation fails (the file's bytes, its text, the words,
+  // their sort keys), the load ends with every word or with the sentence, never a crash.
+  test::TempDir dir;
+  std::string bytes;
+  constexpr int kWords = 100'000;
+  for (int i = 0; i < kWords; ++i) bytes += "parola" + std::to_string(i * 7919 % kWords) + "\n";
+  const QString path = dir.write("grande.txt", bytes);
+  // What one load needs once (the collator's data, Qt's codecs) is there before the limits.
+  ASSERT_TRUE(std::holds_alternative<Words>(loadListFile(path, test::italian())));
+  const std::string sentence =
+      "Non c'è abbastanza memoria per leggere la lista \"grande\" (file \"" + path.toStdString() +
+      "\")";
+  rlimit current{};
+  ASSERT_EQ(::getrlimit(RLIMIT_AS, &current), 0);
+  // What the program takes before the load, from /proc/self/statm (pages of address space).
+  long pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  ASSERT_GT(pages, 0);
+  const rlim_t before = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+  int sentences = 0;
+  int loads = 0;
+  for (const rlim_t mib : {1, 2, 3, 4, 6, 8, 10, 12, 16, 20, 24, 32, 48, 64}) {
+    const rlim_t extra = mib << 20;
+    SCOPED_TRACE("limit " + std::to_string(extra >> 20) + " MiB above the start");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit limit{before + extra, current.rlim_max};
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(10);
+      const std::variant<Words, ListError> loaded = loadListFile(path, test::italian());
+      if (const Words* words = std::get_if<Words>(&loaded)) {
+        std::_Exit(words->size() == kWords ? 0 : 11);
+      }
+      const ListError& error = std::get<ListError>(loaded);
+      std::_Exit(error.kind == ListError::Kind::OutOfMemory &&
+                         listErrorText(error).toStdString() == sentence
+                     ? 1
+                     : 12);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the load crashed (signal " << WTERMSIG(status) << ")";
+    ASSERT_LE(WEXITSTATUS(status), 1) << "exit status " << WEXITSTATUS(status)
+                                      << " (11: words lost, 12: another error or sentence)";
+    (WEXITSTATUS(status) == 0 ? loads : sentences) += 1;
+  }
+  // The limits run from too little for anything to enough for the whole load.
+  EXPECT_GT(sentences, 0);
+  EXPECT_GT(loads, 0);
+#endif
+}
+
+TEST(WordCollatorOutOfMemory, SortLeavesTheWordsAsTheyWereWhenItThrows) {
+  Words words;
+  for (int i = 0; i < 40; ++i) {
+    words.push_back(QString(i % 7 * 10, u'a') + QString::number(i * 7919 % 40) +
+                    (i % 3 == 0 ? u"È"_s : u"e"_s));
+  }
+  Words sorted = words;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const Word& a, const Word& b) { return test::italian().compare(a, b) < 0; });
+  long number = 0;
+  for (;; ++number) {
+    SCOPED_TRACE("allocation " + std::to_string(number));
+    Words copy = words;
+    failAllocation(number);
+    try {
+      test::italian().sort(copy);
+      failNone();
+    } catch (const std::bad_alloc&) {
+      failNone();
+      EXPECT_EQ(copy, words);
+      continue;
+    }
+    EXPECT_EQ(copy, sorted);
+    if (!g_failed) break;
+  }
+  EXPECT_GE(number, 2) << "the sort's allocations were not made to fail";
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ NO_DISPLAY_LINE = (
     " WAYLAND_DISPLAY are not set)\n")
 HINT = ('tessivo: prova "tessivo --help" per le opzioni / try "tessivo --help" for the options\n')
 HELP_LINES = [
-    re.compile(r"Uso: \S*tessivo \[opzioni\]$"),
+    re.compile(r"Utilizzo: \S*tessivo \[opzioni\]$"),
     re.compile(r"Gioco di ortografia per bambini: .+\.$"),
     re.compile(r"$"),
     re.compile(r"Opzioni:$"),

@@ -1,27 +1,30 @@
 #include "support/testsupport.h"
 
+#include <QList>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
 namespace tessivo::test {
 
-std::optional<ShownEntry> entryBehind(const Words& list, std::string_view shown) {
+std::optional<ShownEntry> entryBehind(const Words& list, const Word& shown) {
+  const QList<uint> shownCharacters = shown.toUcs4();
   std::optional<ShownEntry> found;
   for (const Word& entry : list) {
-    if (entry.size() != shown.size()) continue;
+    const QList<uint> characters = entry.toUcs4();
+    if (characters.size() != shownCharacters.size()) continue;
     // Where the entry differs from the shown word, the shown word has its one "_"; an entry
     // equal to it had a "_" hidden.
-    std::size_t hole = std::string_view::npos;
+    qsizetype hole = -1;
     bool fits = true;
-    for (std::size_t i = 0; i < entry.size() && fits; ++i) {
-      if (entry[i] == shown[i]) continue;
-      fits = shown[i] == '_' && hole == std::string_view::npos;
+    for (qsizetype i = 0; i < characters.size() && fits; ++i) {
+      if (characters[i] == shownCharacters[i]) continue;
+      fits = shownCharacters[i] == U'_' && hole < 0;
       hole = i;
     }
     if (!fits) continue;
     if (found && found->entry != entry) return std::nullopt;  // two different entries fit
-    found = ShownEntry{entry, hole == std::string_view::npos ? '_' : entry[hole]};
+    found = ShownEntry{entry, hole < 0 ? U'_' : static_cast<char32_t>(characters[hole])};
   }
   return found;
 }
@@ -37,11 +40,15 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(m_path, ignored);
 }
 
-std::string TempDir::write(const std::string& name, std::string_view bytes) const {
+QString TempDir::folder() const {
+  return QString::fromStdString(m_path.string()) + u'/';
+}
+
+QString TempDir::write(const std::string& name, std::string_view bytes) const {
   const std::filesystem::path path = m_path / name;
   std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::size_t>(bytes.size()));
-  return path.string();
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return QString::fromStdString(path.string());
 }
 
 ScopedEnvironment::ScopedEnvironment(

@@ -42,15 +42,19 @@ class ScriptedRandom final : public RandomSource {
   std::size_t m_next = 0;
 };
 
-// Records everything the game shows, in order, as "<what>:<data>" lines: "word:_ANE",
-// "noword:", "answer:C right 1/1" (the offered character, the verdict, score/asked), "clear:",
-// "over:1/2 missed:CANE,GATTO".
+// Records everything the game shows, in order, as "<what>:<data>" lines (UTF-8): "word:_ANE"
+// (a new word), "solved:CANE", "noword:", "answer:C right 1/1" (the offered character, the
+// verdict, score/asked), "clear:", "over:1/2 missed:CANE,GATTO".
 class RecordingView final : public GameView {
  public:
-  void showWord(const Word& text) override { record("word", text), word = text; }
+  void showNewWord(const Word& text) override { record("word", text.toStdString()), word = text; }
+  void showSolvedWord(const Word& text) override {
+    record("solved", text.toStdString()), word = text;
+  }
   void showNoWord() override { record("noword", ""), word.clear(), result.clear(), score.clear(); }
   void showAnswer(const Answer& answer) override {
-    result = std::string(1, answer.offered) + (answer.right ? " right" : " wrong");
+    result =
+        QString::fromUcs4(&answer.offered, 1).toStdString() + (answer.right ? " right" : " wrong");
     score = std::to_string(answer.score) + "/" + std::to_string(answer.asked);
     record("answer", result + " " + score);
     if (!answer.right) ++warnings;
@@ -58,7 +62,7 @@ class RecordingView final : public GameView {
   void clearResult() override { record("clear", ""), result.clear(); }
   void showGameOver(const GameOver& end) override {
     std::string missed;
-    for (const Word& w : end.missed) missed += (missed.empty() ? "" : ",") + w;
+    for (const Word& w : end.missed) missed += (missed.empty() ? "" : ",") + w.toStdString();
     const std::string text = std::to_string(end.score) + "/" + std::to_string(end.asked) +
                              (missed.empty() ? "" : " missed:" + missed);
     record("over", text);
@@ -82,13 +86,13 @@ class RecordingView final : public GameView {
 
 // A word on screen traced back to the list entry it was made from.
 struct ShownEntry {
-  Word entry;   // the whole word
-  char hidden;  // the character that the "_" stands for
+  Word entry;       // the whole word
+  char32_t hidden;  // the character that the "_" stands for
 };
 
-// The entry of `list` that `shown` was made from (same length, equal but for one "_" in
+// The entry of `list` that `shown` was made from (as many characters, equal but for one "_" in
 // `shown`), or nothing when no entry or more than one different entry fits.
-std::optional<ShownEntry> entryBehind(const Words& list, std::string_view shown);
+std::optional<ShownEntry> entryBehind(const Words& list, const Word& shown);
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempDir {
@@ -99,10 +103,10 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const { return m_path; }
-  // The folder as the list code takes it: a string ending with '/'.
-  std::string folder() const { return m_path.string() + "/"; }
+  // The folder as the list code takes it, ending with '/'.
+  QString folder() const;
   // Writes `bytes` to the file `name` in the folder and returns its full path.
-  std::string write(const std::string& name, std::string_view bytes) const;
+  QString write(const std::string& name, std::string_view bytes) const;
 
  private:
   std::filesystem::path m_path;

@@ -27,10 +27,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "childwidget.h"
-#include "core/cp1252.h"
 #include "fakedesktop.h"
 #include "lists/listfolder.h"
 #include "platform/inputgate.h"
@@ -38,7 +38,6 @@
 #include "platform/qtdesktop.h"
 #include "platform/qttexts.h"
 #include "platform/theme.h"
-#include "platform/wordtext.h"
 #include "support/testsupport.h"
 #include "ui/aboutdialog.h"
 #include "ui/listchooser.h"
@@ -58,8 +57,8 @@ using tessivo::test::TempDir;
 
 namespace {
 
-// One list file of the fixture: its name, its bytes on disk (code page 1252, CR LF), its list
-// name and its words in list order.
+// One list file of the fixture: its name, its bytes on disk (CR LF), its list name and its words
+// in list order.
 struct ListFixture {
   std::string file;
   std::string bytes;
@@ -73,8 +72,9 @@ const std::vector<ListFixture>& fixtureLists() {
        "GATTO\r\nCANE\r\nAPE\r\n",
        QStringLiteral("animali"),
        {QStringLiteral("APE"), QStringLiteral("CANE"), QStringLiteral("GATTO")}},
+      // Written in code page 1252, as older lists are.
       {"parole varie.txt",
-       "PERCH\xC9\r\nCITT\xC0\r\nCAFF\xC8\r\nBLU\r\n",
+       u"PERCHÉ\r\nCITTÀ\r\nCAFFÈ\r\nBLU\r\n"_s.toLatin1().toStdString(),
        QStringLiteral("parole varie"),
        {QStringLiteral("BLU"), QStringLiteral("CAFFÈ"), QStringLiteral("CITTÀ"),
         QStringLiteral("PERCHÉ")}},
@@ -90,12 +90,6 @@ const std::vector<ListFixture>& fixtureLists() {
 
 const ListFixture& fixtureList(int n) {
   return fixtureLists()[static_cast<std::size_t>(n - 1)];
-}
-
-QStringList decoded(const Words& words) {
-  QStringList out;
-  for (const auto& word : words) out << tessivo::decodeCp1252(word);
-  return out;
 }
 
 QStringList wordsShown(const ListChooser* chooser) {
@@ -128,11 +122,7 @@ QList<int> checkedLists(const ListChooser* chooser) {
 Words allWords() {
   Words all;
   for (const auto& list : fixtureLists()) {
-    for (const QString& word : list.sorted) {
-      std::string bytes;
-      for (const char32_t ch : word.toUcs4()) bytes.push_back(tessivo::unicodeToCp1252(ch));
-      all.push_back(bytes);
-    }
+    all.insert(all.end(), list.sorted.begin(), list.sorted.end());
   }
   return all;
 }
@@ -252,6 +242,7 @@ class DialogsTest : public QObject {
 
  private:
   fs::path listPath(int n) const { return m_dir->path() / "tutte_le_liste" / fixtureList(n).file; }
+  QString programFolder() const { return QString::fromStdString(m_dir->path().string()); }
   bool openChooser(const std::function<void(ListChooser*)>& drive) {
     return runModal<ListChooser>(
         [this] {
@@ -280,8 +271,8 @@ class DialogsTest : public QObject {
   }
   // Checks that the main window shows a new game on list `n` of the fixture.
   void verifyNewGameOn(int n);
-  QAbstractButton* letter(char c) const {
-    const QByteArray name = "letter" + QByteArray(1, c);
+  QAbstractButton* letter(char32_t c) const {
+    const QByteArray name = "letter" + QString::fromUcs4(&c, 1).toUtf8();
     return childOf<QAbstractButton>(m_game.get(), name.constData());
   }
 
@@ -303,7 +294,7 @@ void DialogsTest::init() {
   openProgram(files, {});
   const auto shown = shownEntry(*m_game);
   QVERIFY(shown);
-  QVERIFY(fixtureList(1).sorted.contains(tessivo::decodeCp1252(shown->entry)));
+  QVERIFY(fixtureList(1).sorted.contains(shown->entry));
   QCOMPARE(mainText("listLabel"), fixtureList(1).name + QStringLiteral(" :"));
 }
 
@@ -316,18 +307,18 @@ void DialogsTest::openProgram(const std::vector<std::pair<std::string, std::stri
   fs::create_directory(m_dir->path() / "tutte_le_liste");
   for (const auto& [name, bytes] : files) m_dir->write("tutte_le_liste/" + name, bytes);
 
-  const std::vector<std::string> found =
-      tessivo::findListFiles(tessivo::listFolderIn(m_dir->path().string()));
-  QCOMPARE(found.size(), std::size_t{3});
+  const auto found = tessivo::findListFiles(tessivo::listFolderIn(programFolder()));
+  QVERIFY(std::holds_alternative<QStringList>(found));
+  const QStringList& names = std::get<QStringList>(found);
+  QCOMPARE(names.size(), 3);
   std::vector<int> numbers;
   for (const auto& file : files) {
-    numbers.push_back(
-        static_cast<int>(std::find(found.begin(), found.end(), file.first) - found.begin()));
+    numbers.push_back(static_cast<int>(names.indexOf(QString::fromStdString(file.first))));
   }
   numbers.insert(numbers.end(), game.begin(), game.end());
   m_random = std::make_unique<ScriptedRandom>(numbers);
   m_desktop = std::make_unique<FakeDesktop>();
-  m_game = std::make_unique<MainWindow>(*m_desktop, *m_random, m_dir->path().string());
+  m_game = std::make_unique<MainWindow>(*m_desktop, *m_random, programFolder());
   m_chooser = std::make_unique<ListChooser>(*m_desktop, m_game.get());
   m_game->setListChooser(m_chooser.get());
   m_game->show();
@@ -347,15 +338,15 @@ void DialogsTest::cleanup() {
 void DialogsTest::playRightThenWrong() {
   const auto shown = shownEntry(*m_game);
   QVERIFY(shown);
-  const char right = shown->hidden;
-  QVERIFY(right >= 'A' && right <= 'Z');
+  const char32_t right = shown->hidden;
+  QVERIFY(right >= U'A' && right <= U'Z');
   letter(right)->click();
   QVERIFY(m_game->isPausing());
   endPause();
   QVERIFY(!m_game->isPausing());
   const auto next = shownEntry(*m_game);
   QVERIFY(next);
-  letter(next->hidden == 'Z' ? 'Y' : 'Z')->click();
+  letter(next->hidden == U'Z' ? U'Y' : U'Z')->click();
   QCOMPARE(m_game->game().score(), 1);
   QCOMPARE(m_game->game().asked(), 2);
   QVERIFY(!mainText("result").isEmpty());
@@ -369,7 +360,7 @@ void DialogsTest::verifyNewGameOn(int n) {
   QCOMPARE(m_game->game().score(), 0);
   QCOMPARE(m_game->game().asked(), 1);
   const auto entry = shownEntry(*m_game);
-  QVERIFY2(entry && fixtureList(n).sorted.contains(tessivo::decodeCp1252(entry->entry)),
+  QVERIFY2(entry && fixtureList(n).sorted.contains(entry->entry),
            "the word on display is not one of the list confirmed");
 }
 
@@ -481,9 +472,11 @@ void DialogsTest::chooserFlow() {
   QStringList gone;
   if (removedList != 0) {
     const ListFixture& removed = fixtureList(removedList);
-    const std::string path = tessivo::listFolderIn(m_dir->path().string()) + removed.file;
-    gone = QStringList(errors, QStringLiteral("La lista \"%1\" (file \"%2\") non esiste più")
-                                   .arg(removed.name, QString::fromStdString(path)));
+    const QString path =
+        tessivo::listFolderIn(programFolder()) + QString::fromStdString(removed.file);
+    gone = QStringList(
+        errors,
+        QStringLiteral("La lista \"%1\" (file \"%2\") non esiste più").arg(removed.name, path));
   }
   QCOMPARE(m_desktop->errors, gone);
 
@@ -577,9 +570,9 @@ void DialogsTest::otherList_data() {
   QTest::addColumn<QStringList>("words");  // shown after the choice; empty: an error
   QTest::addColumn<QString>("error");
 
-  QTest::newRow("UTF-8 with accents")
-      << QByteArray("CITT\xC3\x80\nCANE\nPERCH\xC3\x89\n")
-      << QStringList{u"CANE"_s, u"CITTÀ"_s, u"PERCHÉ"_s} << QString();
+  QTest::newRow("UTF-8 with accents, letters beyond code page 1252 too")
+      << u"CITTÀ\nČEVAPČIČI\nCANE\nPERCHÉ\n"_s.toUtf8()
+      << QStringList{u"CANE"_s, u"ČEVAPČIČI"_s, u"CITTÀ"_s, u"PERCHÉ"_s} << QString();
   QTest::newRow("a folder: reported, the chooser stays")
       << QByteArray() << QStringList{}
       << u"La lista \"mia lista\" (\"%1\") è una cartella, non un file di testo"_s;
@@ -624,7 +617,7 @@ void DialogsTest::otherList() {
   QCOMPARE(mainText("listLabel"), u"mia lista :"_s);
   QCOMPARE(m_game->game().asked(), 1);
   const auto entry =
-      tessivo::test::entryBehind({"CANE", "CITT\xC0", "PERCH\xC9"}, m_game->game().shownWord());
+      tessivo::test::entryBehind(Words(words.begin(), words.end()), m_game->game().shownWord());
   QVERIFY(entry);
 }
 
@@ -845,7 +838,7 @@ void DialogsTest::listNameWithAmpersand() {
                u"\nAlt+2"_s);
   QCOMPARE(key, QKeySequence(Qt::ALT | Qt::Key_2));
   QCOMPARE(mainText("listLabel"), name + u" :"_s);
-  QCOMPARE(m_game->game().shownWord().size(), std::size_t{4});  // a word of "sole & luna"
+  QCOMPARE(m_game->game().shownWord().size(), 4);  // a word of "sole & luna"
 }
 
 void DialogsTest::dialogsByShortcut() {
@@ -904,7 +897,7 @@ void DialogsTest::chooserWordListLayout() {
   // they do not fit; each column is a third of the list's inner width and each row 23 pixels
   // high, at the first opening and after a resize.
   Words many;
-  for (int i = 0; i < 40; ++i) many.push_back("PAROLA" + std::to_string(100 + i));
+  for (int i = 0; i < 40; ++i) many.push_back(u"PAROLA"_s + QString::number(100 + i));
   QList<QSize> grids;
   QList<int> viewportWidths;
   QStringList shown;
@@ -913,14 +906,15 @@ void DialogsTest::chooserWordListLayout() {
   FakeDesktop desktop;
   ListChooser own(desktop);
   tessivo::ListDraw draw;
-  const std::string folder = tessivo::listFolderIn(m_dir->path().string());
+  const QString folder = tessivo::listFolderIn(programFolder());
   for (std::size_t i = 0; i < 3; ++i) {
-    draw.files[i] = fixtureList(static_cast<int>(i) + 1).file;
-    draw.paths[i] = folder + draw.files[i];
+    const ListFixture& list = fixtureList(static_cast<int>(i) + 1);
+    draw.lists[i] = {list.name, folder + QString::fromStdString(list.file),
+                     tessivo::makeSnapshot(Words(list.sorted.begin(), list.sorted.end()))};
   }
   QVERIFY(runModal<ListChooser>(
       [&] {
-        own.choose(draw, {QStringLiteral("molte"), tessivo::makeSnapshot(many), -1});
+        own.choose(draw, {u"molte"_s, QString(), tessivo::makeSnapshot(many)}, -1);
       },
       [&](ListChooser* chooser) {
         QListView* view = childOf<QListView>(chooser, "words");
@@ -936,7 +930,7 @@ void DialogsTest::chooserWordListLayout() {
         viewportWidths << view->viewport()->width();
         chooser->close();
       }));
-  QCOMPARE(shown, decoded(many));
+  QCOMPARE(shown, QStringList(many.begin(), many.end()));
   QVERIFY(viewportWidths[1] > viewportWidths[0]);
   for (int i = 0; i < grids.size(); ++i) QCOMPARE(grids[i], QSize(viewportWidths[i] / 3, 23));
 
@@ -962,7 +956,7 @@ void DialogsTest::emptyListConfirmed() {
   openProgram({{"piena.txt", "CANE\r\n"}, {"bianca.txt", "\r\n\r\n\r\n"}, {"vuota.txt", ""}},
               {0, 0});
   QCOMPARE(mainText("wordPanel"), QStringLiteral("_ANE"));
-  letter('K')->click();
+  letter(U'K')->click();
   QCOMPARE(mainText("score"), QStringLiteral("0 / 1"));
 
   QVERIFY(openChooser([&](ListChooser* chooser) {
@@ -974,7 +968,7 @@ void DialogsTest::emptyListConfirmed() {
   QCOMPARE(mainText("result"), QString());
   QCOMPARE(mainText("score"), QString());
 
-  letter('C')->click();
+  letter(U'C')->click();
   QTest::mouseClick(childOf<QAbstractButton>(m_game.get(), "skip"), Qt::LeftButton);
   QCOMPARE(m_desktop->beeps, 1);
   QCOMPARE(mainText("result"), QString());
@@ -985,29 +979,33 @@ void DialogsTest::emptyListConfirmed() {
 
 void DialogsTest::longWordsAreShownCut_data() {
   // A word of any length is played whole, but the word panel and the chooser lay out at most its
-  // first 200 characters, then "…".
-  QTest::addColumn<int>("length");
-  QTest::addColumn<int>("shownLength");  // characters on screen, "…" included
+  // first 200 UTF-16 units, then "…"; a character written with two units is not cut in half.
+  // The word is "Z" followed by `count` times `filler`.
+  QTest::addColumn<int>("count");
+  QTest::addColumn<QString>("filler");
+  QTest::addColumn<QString>("onScreen");  // with "_" for the hidden "Z"
 
-  QTest::newRow("199 characters") << 199 << 199;
-  QTest::newRow("200 characters") << 200 << 200;
-  QTest::newRow("201 characters") << 201 << 201;
-  QTest::newRow("5,000,000 characters") << 5'000'000 << 201;
+  const QString a = u"A"_s;
+  QTest::newRow("199 characters") << 198 << a << u"_"_s + a.repeated(198);
+  QTest::newRow("200 characters") << 199 << a << u"_"_s + a.repeated(199);
+  QTest::newRow("201 characters") << 200 << a << u"_"_s + a.repeated(199) + u"…"_s;
+  QTest::newRow("5,000,000 characters") << 4'999'999 << a << u"_"_s + a.repeated(199) + u"…"_s;
+  QTest::newRow("two-unit characters across the cut")
+      << 150 << u"😀"_s << u"_"_s + u"😀"_s.repeated(99) + u"…"_s;
 }
 
 void DialogsTest::longWordsAreShownCut() {
-  QFETCH(int, length);
-  QFETCH(int, shownLength);
+  QFETCH(int, count);
+  QFETCH(QString, filler);
+  QFETCH(QString, onScreen);
 
   // The long word is list 1's only word; its first character, "Z", is hidden.
-  const std::string word = "Z" + std::string(static_cast<std::size_t>(length - 1), 'A');
-  openProgram({{"lunga.txt", word + "\r\n"}, {"due.txt", "DUE"}, {"tre.txt", "TRE"}}, {0, 0});
+  const QString word = u"Z"_s + filler.repeated(count);
+  openProgram(
+      {{"lunga.txt", (word + u"\r\n"_s).toStdString()}, {"due.txt", "DUE"}, {"tre.txt", "TRE"}},
+      {0, 0});
   auto* panel = childOf<QLabel>(m_game.get(), "wordPanel");
-  const bool cut = length > 200;
-  const QString start = QStringLiteral("_") + QString(std::min(length, 200) - 1, u'A');
-  QCOMPARE(panel->text().size(), shownLength);
-  QVERIFY(panel->text().startsWith(start));
-  QCOMPARE(panel->text().endsWith(QChar(0x2026)), cut);
+  QCOMPARE(panel->text(), onScreen);
   QCOMPARE(m_game->game().shownWord().size(), word.size());  // played whole
 
   QStringList shown;
@@ -1015,15 +1013,13 @@ void DialogsTest::longWordsAreShownCut() {
     shown = wordsShown(chooser);
     chooser->close();
   }));
-  QCOMPARE(shown.size(), 1);
-  QCOMPARE(shown[0].size(), shownLength);
-  QVERIFY(shown[0].startsWith(QLatin1Char('Z')));
+  const QString whole = u"Z"_s + onScreen.mid(1);
+  QCOMPARE(shown, QStringList{whole});
 
   // The hidden "Z" is the right answer; the whole word, cut the same way, is on screen.
-  letter('Z')->click();
+  letter(U'Z')->click();
   QCOMPARE(mainText("result"), QStringLiteral("\"Z\" CORRETTO"));
-  QCOMPARE(panel->text().size(), shownLength);
-  QVERIFY(panel->text().startsWith(QLatin1Char('Z')));
+  QCOMPARE(panel->text(), whole);
   endPause();
   QCOMPARE(m_desktop->messages.size(), 1);
 }
@@ -1256,7 +1252,7 @@ while [ ! -e "$DIR/gate" ] && [ $n -lt 500 ]; do /bin/sleep 0.02; n=$((n + 1)); 
 : > "$DIR/ending"
 exit $CODE
 )";
-    fs::permissions(bin.write("xdg-open", script), fs::perms::owner_all);
+    fs::permissions(bin.write("xdg-open", script).toStdString(), fs::perms::owner_all);
   }
   const QByteArray path = qgetenv("PATH");
   const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });

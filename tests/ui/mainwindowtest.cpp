@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTimer>
 #include <QWindow>
@@ -24,11 +23,8 @@
 #include <vector>
 
 #include "childwidget.h"
-#include "core/cp1252.h"
-#include "core/error.h"
 #include "fakedesktop.h"
 #include "platform/announcer.h"
-#include "platform/handlerboundary.h"
 #include "platform/inputgate.h"
 #include "platform/panelbutton.h"
 #include "platform/qtdesktop.h"
@@ -44,6 +40,7 @@ using namespace Qt::StringLiterals;
 
 using tessivo::MainWindow;
 using tessivo::RandomSource;
+using tessivo::Words;
 using tessivo::test::FakeDesktop;
 using tessivo::test::ScriptedRandom;
 using tessivo::test::SeededRandom;
@@ -78,23 +75,23 @@ class Fixture {
     return QString::fromStdString(dir.path().string()) + QStringLiteral("/tutte_le_liste/*.txt");
   }
 
-  // A list file of `words`, one a line, CR LF, code page 1252.
-  void writeList(const std::string& fileName, const std::vector<std::string>& words) {
+  // A list file of `words`, one a line, CR LF, UTF-8.
+  void writeList(const std::string& fileName, const QStringList& words) {
     fs::create_directories(listFolder());
-    std::string text;
-    for (const std::string& word : words) text += word + "\r\n";
-    dir.write("tutte_le_liste/" + fileName, text);
+    QString text;
+    for (const QString& word : words) text += word + u"\r\n"_s;
+    dir.write("tutte_le_liste/" + fileName, text.toStdString());
     written.insert(written.end(), words.begin(), words.end());
   }
   // Three list files of the same words: whichever is drawn first, these words are played.
-  void writeSameLists(const std::vector<std::string>& words) {
+  void writeSameLists(const QStringList& words) {
     for (const char* name : {"uno.txt", "due.txt", "tre.txt"}) writeList(name, words);
   }
   // Three list files of one word each, named after the word's list.
   void writeAnimals() {
-    writeList("Cani.txt", {"BASSOTTO"});
-    writeList("Gatti.txt", {"PERSIANO"});
-    writeList("Uccelli.txt", {"PASSERO"});
+    writeList("Cani.txt", {u"BASSOTTO"_s});
+    writeList("Gatti.txt", {u"PERSIANO"_s});
+    writeList("Uccelli.txt", {u"PASSERO"_s});
   }
 
   // A control of the window by its object name.
@@ -110,7 +107,8 @@ class Fixture {
     return *window;
   }
   void create() {
-    window = std::make_unique<MainWindow>(*desktopInUse, *random, dir.path().string());
+    window = std::make_unique<MainWindow>(*desktopInUse, *random,
+                                          QString::fromStdString(dir.path().string()));
   }
   // The window's chooser, made on first use.
   tessivo::ListChooser& chooser() {
@@ -183,14 +181,12 @@ class Fixture {
   }
 
   // The list entry on screen and its hidden letter, found by matching the shown word (with its
-  // "_") against the words written; the lists of these tests have no two words that match.
+  // "_") against the words written; the lists of these tests have no two words that match, and
+  // no hidden character beyond the first 65536.
   std::pair<QString, QChar> shown() const {
-    std::string bytes;
-    for (const char32_t ch : word().toUcs4()) bytes.push_back(tessivo::unicodeToCp1252(ch));
-    const auto entry = tessivo::test::entryBehind(written, bytes);
-    if (!entry) return {};
-    return {tessivo::decodeCp1252(entry->entry),
-            tessivo::decodeCp1252(std::string(1, entry->hidden)).at(0)};
+    const auto entry = tessivo::test::entryBehind(written, word());
+    if (!entry || QChar::requiresSurrogates(entry->hidden)) return {};
+    return {entry->entry, QChar(static_cast<char16_t>(entry->hidden))};
   }
 
   QString result() const { return child<QLabel>("result")->text(); }
@@ -205,7 +201,7 @@ class Fixture {
   std::unique_ptr<RandomSource> random;
   std::unique_ptr<MainWindow> window;
   std::unique_ptr<tessivo::ListChooser> listChooser;  // a child of the window: goes first
-  std::vector<std::string> written;                   // every word of every list file written
+  Words written;                                      // every word of every list file written
 };
 
 // The result texts for one judged character.
@@ -338,9 +334,6 @@ class MainWindowTest : public QObject {
   void finalMessage();
   void gameOverWaitsForANewGame();
   void repeatTheMissedWords();
-
-  void errorBoxSpeaksItalian_data();
-  void errorBoxSpeaksItalian();
 
   void newListsStartsANewGameOnAFreshDraw();
   void newListsKeepsTheKeyboard();
@@ -505,7 +498,7 @@ void MainWindowTest::windowAndKeyboard() {
 
 void MainWindowTest::focusIsOnAAtStart() {
   Fixture f;
-  f.writeSameLists({"MELA"});
+  f.writeSameLists({u"MELA"_s});
   f.open();
   QCOMPARE(f.focusName(), QStringLiteral("A"));
 }
@@ -575,7 +568,7 @@ void MainWindowTest::keyRouting() {
 
   // One word whose hidden letter is "M": every key of the table is a wrong answer.
   Fixture f(script({0, 0}));
-  f.writeSameLists({"MELA"});
+  f.writeSameLists({u"MELA"_s});
   f.open();
   QCOMPARE(f.word(), QStringLiteral("_ELA"));
 
@@ -597,36 +590,48 @@ void MainWindowTest::keyRouting() {
 
 void MainWindowTest::accentedLetters_data() {
   // A typed or clicked character is compared with the hidden one as capitals: "è" answers a
-  // hidden "È" and "È" a hidden "è", but "é" neither. The result shows the capital; the word
-  // stays as written.
-  QTest::addColumn<QByteArray>("word");  // code page 1252, its last character hidden
-  QTest::addColumn<QString>("typed");    // a key's text, or "button:X" for the button X
+  // hidden "È" and "È" a hidden "è", but "é" neither; so for letters beyond code page 1252. The
+  // word is shown as written, the result shows the capital.
+  QTest::addColumn<QString>("word");
+  QTest::addColumn<int>("hidden");     // the position of the hidden character
+  QTest::addColumn<QString>("typed");  // a key's text, or "button:X" for the button X
   QTest::addColumn<QString>("result");
   QTest::addColumn<QString>("wordAfter");
 
-  const QByteArray perche("PERCH\xC8"), caffe("caff\xE8");
-  QTest::newRow("è typed, È hidden") << perche << u"è"_s << rightText(u"È"_s) << u"PERCHÈ"_s;
-  QTest::newRow("È typed, È hidden") << perche << u"È"_s << rightText(u"È"_s) << u"PERCHÈ"_s;
-  QTest::newRow("é typed, È hidden") << perche << u"é"_s << wrongText(u"É"_s) << u"PERCH_"_s;
-  QTest::newRow("e typed, È hidden") << perche << u"e"_s << wrongText(u"E"_s) << u"PERCH_"_s;
-  QTest::newRow("È typed, è hidden") << caffe << u"È"_s << rightText(u"È"_s) << u"caffè"_s;
-  QTest::newRow("button È, è hidden") << caffe << u"button:È"_s << rightText(u"È"_s) << u"caffè"_s;
-  QTest::newRow("button È, È hidden")
-      << perche << u"button:È"_s << rightText(u"È"_s) << u"PERCHÈ"_s;
+  const QString perche = u"PERCHÈ"_s, caffe = u"caffè"_s;
+  const QString cevapcici = u"ČEVAPČIČI"_s, lodz = u"łódź"_s;
+  // clang-format off
+  QTest::newRow("è typed, È hidden")  << perche << 5 << u"è"_s << rightText(u"È"_s) << u"PERCHÈ"_s;
+  QTest::newRow("È typed, È hidden")  << perche << 5 << u"È"_s << rightText(u"È"_s) << u"PERCHÈ"_s;
+  QTest::newRow("é typed, È hidden")  << perche << 5 << u"é"_s << wrongText(u"É"_s) << u"PERCH_"_s;
+  QTest::newRow("e typed, È hidden")  << perche << 5 << u"e"_s << wrongText(u"E"_s) << u"PERCH_"_s;
+  QTest::newRow("È typed, è hidden")  << caffe << 4 << u"È"_s << rightText(u"È"_s) << u"caffè"_s;
+  QTest::newRow("button È, è hidden") << caffe << 4 << u"button:È"_s << rightText(u"È"_s) << u"caffè"_s;
+  QTest::newRow("button È, È hidden") << perche << 5 << u"button:È"_s << rightText(u"È"_s) << u"PERCHÈ"_s;
+  QTest::newRow("č typed, Č hidden")  << cevapcici << 0 << u"č"_s << rightText(u"Č"_s) << u"ČEVAPČIČI"_s;
+  QTest::newRow("c typed, Č hidden")  << cevapcici << 5 << u"c"_s << wrongText(u"C"_s) << u"ČEVAP_IČI"_s;
+  QTest::newRow("ć typed, Č hidden")  << cevapcici << 7 << u"ć"_s << wrongText(u"Ć"_s) << u"ČEVAPČI_I"_s;
+  QTest::newRow("button Č, Č hidden") << cevapcici << 5 << u"button:Č"_s << rightText(u"Č"_s) << u"ČEVAPČIČI"_s;
+  QTest::newRow("Ł typed, ł hidden")  << lodz << 0 << u"Ł"_s << rightText(u"Ł"_s) << u"łódź"_s;
+  QTest::newRow("button Ź, ź hidden") << lodz << 3 << u"button:Ź"_s << rightText(u"Ź"_s) << u"łódź"_s;
+  // clang-format on
 }
 
 void MainWindowTest::accentedLetters() {
-  QFETCH(QByteArray, word);
+  QFETCH(QString, word);
+  QFETCH(int, hidden);
   QFETCH(QString, typed);
   QFETCH(QString, result);
   QFETCH(QString, wordAfter);
 
-  Fixture f(script({0, static_cast<int>(word.size()) - 1}));
-  f.writeSameLists({word.toStdString()});
+  Fixture f(script({0, hidden}));
+  f.writeSameLists({word});
   f.open();
+  QString shown = word;
+  shown[hidden] = u'_';
+  QCOMPARE(f.word(), shown);
   if (typed.startsWith(u"button:"_s)) {
-    const auto byte = static_cast<unsigned char>(tessivo::unicodeToCp1252(typed.back().unicode()));
-    f.click(f.child(qPrintable(u"character%1"_s.arg(byte))));
+    f.click(f.child(qPrintable(u"character%1"_s.arg(typed.back().unicode()))));
   } else {
     // Offscreen, a key's code matters not: its text is what is typed.
     QTest::sendKeyEvent(QTest::Click, f.window->windowHandle(), Qt::Key_Egrave, typed, {});
@@ -637,55 +642,46 @@ void MainWindowTest::accentedLetters() {
 
 void MainWindowTest::keyboardRows_data() {
   // The keyboard has a button for every character of the list beyond "A" to "Z" (as capitals),
-  // in code page order, 13 to a row under the letters; the window grows by the rows and the
-  // panels below move down.
-  QTest::addColumn<QList<QByteArray>>("words");  // code page 1252
-  QTest::addColumn<QStringList>("extra");        // the other buttons' captions, in order
+  // in the order of their code points, 13 to a row under the letters; the window grows by the
+  // rows and the panels below move down.
+  QTest::addColumn<QStringList>("words");
+  QTest::addColumn<QStringList>("extra");  // the other buttons' captions, in order
   QTest::addColumn<int>("rows");
 
-  // 53 characters that show, in code page order: the first 52 get a button.
-  QByteArray symbols(
-      "!#$%&'()*+,-./0123456789:;<=>?@[]^_`{|}~\xA1\xA2\xA3\xA4\xA5\xA6\xA7\xA8\xA9"
-      "\xAB\xAE\xB0\xB1");
-  QVERIFY(symbols.size() == 53 &&
-          std::is_sorted(symbols.begin(), symbols.end(), [](char a, char b) {
-            return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
-          }));
+  // 53 characters that show, in code point order: the first 52 get a button.
+  const QString symbols = u"!#$%&'()*+,-./0123456789:;<=>?@[]^_`{|}~¡¢£¤¥¦§¨©«®°±"_s;
+  QVERIFY(symbols.size() == 53 && std::is_sorted(symbols.begin(), symbols.end()));
   QStringList many;
-  for (int i = 0; i < 13 * 4; ++i) {
-    many << QString(QChar(tessivo::cp1252ToUnicode(static_cast<unsigned char>(symbols[i]))));
-  }
-  const QList<QByteArray> manyWords{symbols};
+  for (int i = 0; i < 13 * 4; ++i) many << QString(symbols[i]);
 
   QTest::newRow("A to Z, small letters too: none")
-      << QList<QByteArray>{"CASA", "mare", "Sole"} << QStringList{} << 0;
+      << QStringList{u"CASA"_s, u"mare"_s, u"Sole"_s} << QStringList{} << 0;
   QTest::newRow("Italian accents: one row")
-      << QList<QByteArray>{"CITT\xC0", "caff\xE8", "PERCH\xC9", "pi\xF9", "perch\xE9"}
+      << QStringList{u"CITTÀ"_s, u"caffè"_s, u"PERCHÉ"_s, u"più"_s, u"perché"_s}
       << QStringList{u"À"_s, u"È"_s, u"É"_s, u"Ù"_s} << 1;
+  QTest::newRow("letters beyond code page 1252: one row")
+      << QStringList{u"ČEVAPČIČI"_s, u"łódź"_s} << QStringList{u"Ó"_s, u"Č"_s, u"Ł"_s, u"Ź"_s} << 1;
+  QTest::newRow("a letter beyond the first 65536: one button")
+      << QStringList{u"a𐐨"_s, u"𐐀"_s} << QStringList{u"𐐀"_s} << 1;
   QTest::newRow("a space and an apostrophe")
-      << QList<QByteArray>{"AL DENTE", "L'ORA"} << QStringList{u"␣"_s, u"'"_s} << 1;
+      << QStringList{u"AL DENTE"_s, u"L'ORA"_s} << QStringList{u"␣"_s, u"'"_s} << 1;
   QTest::newRow("fourteen others: two rows")
-      << QList<QByteArray>{"0123456789", "A-B.C,D!"}
+      << QStringList{u"0123456789"_s, u"A-B.C,D!"_s}
       << QStringList{u"!"_s, u","_s, u"-"_s, u"."_s, u"0"_s, u"1"_s, u"2"_s,
                      u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s}
       << 2;
-  QTest::newRow("controls and other spaces: no button") << QList<QByteArray>{"A\tB",
-                                                                             "C\xA0"
-                                                                             "D",
-                                                                             "E\x81"}
-                                                        << QStringList{} << 0;
-  QTest::newRow("more than four rows: four") << manyWords << many << 4;
+  QTest::newRow("controls and other spaces: no button")
+      << QStringList{u"A\tB"_s, u"C\u00A0D"_s, u"E\u0081"_s, u"F\u2003G"_s} << QStringList{} << 0;
+  QTest::newRow("more than four rows: four") << QStringList{symbols} << many << 4;
 }
 
 void MainWindowTest::keyboardRows() {
-  QFETCH(QList<QByteArray>, words);
+  QFETCH(QStringList, words);
   QFETCH(QStringList, extra);
   QFETCH(int, rows);
 
   Fixture f;
-  std::vector<std::string> list;
-  for (const QByteArray& word : words) list.push_back(word.toStdString());
-  f.writeSameLists(list);
+  f.writeSameLists(words);
   MainWindow& w = f.open();
 
   const QList<QAbstractButton*> buttons = f.child<QButtonGroup>("letters")->buttons();
@@ -718,9 +714,9 @@ void MainWindowTest::keyboardRows() {
 void MainWindowTest::keyboardRowsFollowTheList() {
   // The rows come and go with the list played: a new draw, a list confirmed in the chooser.
   Fixture f;
-  f.writeList("uno.txt", {"CITT\xC0"});
-  f.writeList("due.txt", {"CASA"});
-  f.writeList("tre.txt", {"MARE"});
+  f.writeList("uno.txt", {u"CITTÀ"_s});
+  f.writeList("due.txt", {u"CASA"_s});
+  f.writeList("tre.txt", {u"MARE"_s});
   MainWindow& w = f.open();
   for (int draws = 0; draws < 30 && f.word().size() != 5; ++draws) {
     f.click(f.child("newLists"));
@@ -747,7 +743,7 @@ void MainWindowTest::focusShowsFromTheStart() {
   // The focused letter shows its focus from the start, before any key has moved it, and still
   // after a click has.
   Fixture f;
-  f.writeSameLists({"MELA"});
+  f.writeSameLists({u"MELA"_s});
   f.open();
   QAbstractButton* a = f.letter(u'A');
   QCOMPARE(QApplication::focusWidget(), a);
@@ -800,7 +796,7 @@ void MainWindowTest::shortcuts() {
   QFETCH(bool, shownAfter);
 
   Fixture f(script(std::vector<int>(game.begin(), game.end())));
-  f.writeSameLists({"CANE", "GATTO", "TOPO"});
+  f.writeSameLists({u"CANE"_s, u"GATTO"_s, u"TOPO"_s});
   MainWindow& w = f.open();
   for (const QString& step : before) {
     if (step == QLatin1String("wrong")) f.click(f.letter(u'K'));
@@ -829,7 +825,7 @@ void MainWindowTest::shortcutsAreNamed() {
   // Each command's tooltip and accessible description name its key (its caption is unchanged:
   // see layout()).
   Fixture f;
-  f.writeSameLists({"MELA"});
+  f.writeSameLists({u"MELA"_s});
   f.open();
   const std::pair<const char*, const char*> commands[] = {
       {"skip", "Seguente (Alt+S)"}, {"lists", "Liste (Alt+L)"}, {"newLists", "Nuove liste (Alt+N)"},
@@ -868,7 +864,7 @@ void MainWindowTest::clickFocus() {
   QFETCH(QString, focusAfter);
 
   Fixture f(script({0, 0}));
-  f.writeSameLists({"MELA"});
+  f.writeSameLists({u"MELA"_s});
   MainWindow& w = f.open();
   f.letter(u'K')->setFocus(Qt::OtherFocusReason);
   QTRY_COMPARE(f.focusName(), QStringLiteral("K"));
@@ -887,7 +883,7 @@ void MainWindowTest::enterPressesAFocusedCommand() {
   // Tab reaches "Liste"; Enter presses it and the chooser opens; Esc closes it and the game goes
   // on as it was.
   Fixture f(script({0, 0}));
-  f.writeSameLists({"MELA", "PERA"});
+  f.writeSameLists({u"MELA"_s, u"PERA"_s});
   MainWindow& w = f.open();
   tessivo::ListChooser& chooser = f.chooser();
   f.child<QCheckBox>("easyMode")->setFocus(Qt::OtherFocusReason);
@@ -929,7 +925,7 @@ void MainWindowTest::focusMarkIsPlainToSee() {
   QFETCH(QColor, mark);
 
   Fixture f(script({0, 0}));
-  f.writeSameLists({"MELA"});
+  f.writeSameLists({u"MELA"_s});
   f.open();
   QWidget* target = f.focusTarget(control);
   f.letter(u'A')->setFocus(Qt::OtherFocusReason);
@@ -948,7 +944,7 @@ void MainWindowTest::focusMarkIsPlainToSee() {
 
 void MainWindowTest::eachPressOfADoubleClickOnALetterCounts() {
   Fixture f(script({0, 0}));
-  f.writeSameLists({"MELA"});
+  f.writeSameLists({u"MELA"_s});
   f.open();
   f.doubleClick(f.letter(u'Y'));
   QCOMPARE(f.desktop.beeps, 2);
@@ -978,9 +974,7 @@ void MainWindowTest::wholeGame() {
 
   const QStringList words{u"CANE"_s, u"GATTO"_s, u"TOPO"_s, u"LUPO"_s, u"ORSO"_s};
   Fixture f(std::make_unique<SeededRandom>(11));
-  std::vector<std::string> list;
-  for (const QString& word : words) list.push_back(word.toStdString());
-  f.writeSameLists(list);
+  f.writeSameLists(words);
   MainWindow& w = f.open();
   if (!easy) f.click(f.child<QCheckBox>("easyMode"));
   QCOMPARE(f.child<QCheckBox>("easyMode")->isChecked(), easy);
@@ -1048,7 +1042,7 @@ void MainWindowTest::wholeGame() {
 
 void MainWindowTest::facileShowsAndHidesSeguente() {
   Fixture f(script({0, 0}));
-  f.writeSameLists({"MELA", "PERA"});
+  f.writeSameLists({u"MELA"_s, u"PERA"_s});
   f.open();
   QVERIFY(f.child<QAbstractButton>("skip")->isVisible());
 
@@ -1079,7 +1073,7 @@ void MainWindowTest::wrongAnswer() {
 
   // CANE with its C hidden, then TOPO with its T hidden.
   Fixture f(script({0, 0, 0, 0}));
-  f.writeSameLists({"CANE", "GATTO", "TOPO"});
+  f.writeSameLists({u"CANE"_s, u"GATTO"_s, u"TOPO"_s});
   MainWindow& w = f.open();
   QCOMPARE(f.word(), QStringLiteral("_ANE"));
   if (!easy) f.click(f.child<QCheckBox>("easyMode"));
@@ -1113,7 +1107,7 @@ void MainWindowTest::seguente() {
 
   // CANE, then GATTO, then TOPO, each with its first letter hidden.
   Fixture f(script({0, 0, 1, 0, 0, 0}));
-  f.writeSameLists({"CANE", "GATTO", "TOPO"});
+  f.writeSameLists({u"CANE"_s, u"GATTO"_s, u"TOPO"_s});
   MainWindow& w = f.open();
   QCOMPARE(f.word(), QStringLiteral("_ANE"));
 
@@ -1197,7 +1191,7 @@ void MainWindowTest::inputDuringThePause() {
   QFETCH(bool, easyAfter);
 
   Fixture f(script({0, 0, 1, 0, 0, 0, 0, 0}));
-  f.writeSameLists({"CANE", "GATTO", "TOPO", "MELA"});
+  f.writeSameLists({u"CANE"_s, u"GATTO"_s, u"TOPO"_s, u"MELA"_s});
   MainWindow& w = f.open();
   QCOMPARE(f.word(), QStringLiteral("_ANE"));
   f.typeLetter(u'c');
@@ -1277,7 +1271,7 @@ void MainWindowTest::heldKeysAnswerOnce() {
   QFETCH(bool, easyAfter);
 
   Fixture f(script({0, 0, 1, 0, 0, 0}));
-  f.writeSameLists({"CANE", "GATTO", "TOPO"});
+  f.writeSameLists({u"CANE"_s, u"GATTO"_s, u"TOPO"_s});
   MainWindow& w = f.open();
   if (!easy) f.click(f.child<QCheckBox>("easyMode"));
   f.focusTarget(focus)->setFocus(Qt::OtherFocusReason);
@@ -1317,7 +1311,7 @@ void MainWindowTest::keyRepeatKnownByItsTime() {
   QFETCH(int, answers);
 
   Fixture f(script({0, 0}));
-  f.writeSameLists({"MELA"});
+  f.writeSameLists({u"MELA"_s});
   f.open();
   QWindow* native = f.window->windowHandle();
   const auto send = [&](QEvent::Type type, ulong time) {
@@ -1335,7 +1329,7 @@ void MainWindowTest::heldRightLetterAnswersOnce() {
   // The right letter held down: one right answer; its repeats during the pause and after it
   // judge nothing.
   Fixture f(script({0, 0, 1, 0, 0, 0}));
-  f.writeSameLists({"CANE", "GATTO", "TOPO"});
+  f.writeSameLists({u"CANE"_s, u"GATTO"_s, u"TOPO"_s});
   MainWindow& w = f.open();
   QWindow* native = w.windowHandle();
   QTest::simulateEvent(native, true, Qt::Key_C, {}, u"c"_s, false);
@@ -1354,7 +1348,7 @@ void MainWindowTest::heldRightLetterAnswersOnce() {
 void MainWindowTest::pauseIsOneSecondAndKeepsPainting() {
   // The pause lasts one second; meanwhile the event loop runs and the new texts are painted.
   Fixture f(script({0, 0}));
-  f.writeSameLists({"CANE", "GATTO"});
+  f.writeSameLists({u"CANE"_s, u"GATTO"_s});
   MainWindow& w = f.open();
   PaintWatcher watcher(f.child<QLabel>("wordPanel"), w);
   f.click(f.letter(u'C'));
@@ -1371,24 +1365,33 @@ void MainWindowTest::commandsWaitForTheOneBefore() {
   // word, and the skip runs only once the chooser has closed. A Press on a main window's button
   // while the chooser is open runs nothing.
   Fixture f(script({0, 0, 1, 0, 0, 0, 0, 0}));
-  f.writeSameLists({"CANE", "GATTO", "TOPO", "MELA"});
+  f.writeSameLists({u"CANE"_s, u"GATTO"_s, u"TOPO"_s, u"MELA"_s});
   MainWindow& w = f.open();
   tessivo::ListChooser& chooser = f.chooser();
-  f.typeLetter(u'c');
-  f.click(f.child("lists"));
-  f.click(f.child("skip"));
 
+  // Drives the chooser whenever it opens, from before the pause: a chooser that opens too soon
+  // is noted and closed too, so that the test fails rather than waits for ever.
   QStringList seenInChooser;
-  QTimer::singleShot(0, &chooser, [&] {
-    if (QApplication::activeModalWidget() != &chooser) return;
+  bool driving = false;
+  QTimer driver;
+  connect(&driver, &QTimer::timeout, &chooser, [&] {
+    if (driving || QApplication::activeModalWidget() != &chooser) return;
+    driving = true;
     seenInChooser << f.word();
     f.act(f.child("skip"), QAccessibleActionInterface::pressAction());
     f.act(f.letter(u'G'), QAccessibleActionInterface::pressAction());
     f.waitForClicks();
     seenInChooser << f.word() << f.result();
     chooser.reject();
+    driving = false;
   });
+  driver.start(10);
+
+  f.typeLetter(u'c');
+  f.click(f.child("lists"));
+  f.click(f.child("skip"));
   QCOMPARE(f.word(), QStringLiteral("CANE"));
+  QVERIFY(seenInChooser.isEmpty());
   f.endPause();
   QCOMPARE(seenInChooser, (QStringList{u"_ATTO"_s, u"_ATTO"_s, QString()}));
   QCOMPARE(f.word(), QStringLiteral("_OPO"));
@@ -1401,7 +1404,7 @@ void MainWindowTest::closeBoxDuringThePauseWaitsForIt() {
   // The close box is a command like the others: during the pause the close is refused and waits,
   // the whole word stays on screen, and the window closes once the pause is over.
   Fixture f(script({0, 0}));
-  f.writeSameLists({"CANE", "GATTO"});
+  f.writeSameLists({u"CANE"_s, u"GATTO"_s});
   MainWindow& w = f.open();
   f.typeLetter(u'c');
   QVERIFY(w.isPausing());
@@ -1433,8 +1436,8 @@ void MainWindowTest::nothingRunsBehindADialog() {
   tessivo::QtDesktop realBoxes;  // message and error boxes that open for real
   Fixture f(script({0, 0, 0, 0}));
   f.desktopInUse = &realBoxes;
-  f.writeSameLists(dialog == QLatin1String("message") ? std::vector<std::string>{"CANE"}
-                                                      : std::vector<std::string>{"CANE", "TOPO"});
+  f.writeSameLists(dialog == QLatin1String("message") ? QStringList{u"CANE"_s}
+                                                      : QStringList{u"CANE"_s, u"TOPO"_s});
   MainWindow& w = f.open();
   f.chooser();
   f.click(f.letter(u'K'));
@@ -1525,7 +1528,7 @@ void MainWindowTest::finalMessage() {
   QFETCH(QString, spoken);
   tessivo::GameOver end{.score = 3, .asked = 24, .missed = {}};
   for (int i = 1; i <= missed; ++i) {
-    end.missed.push_back(QStringLiteral("W%1").arg(i, 2, 10, QLatin1Char('0')).toStdString());
+    end.missed.push_back(QStringLiteral("W%1").arg(i, 2, 10, QLatin1Char('0')));
   }
   QCOMPARE(tessivo::finalMessage(end), message);
   QCOMPARE(tessivo::missedWordsSpoken(end), spoken);
@@ -1535,7 +1538,7 @@ void MainWindowTest::gameOverWaitsForANewGame() {
   // Once a game is over the letters are shown disabled and the hint says how to play again; OK
   // leaves the ended game on screen; a new game brings the letters and the hint back.
   Fixture f;
-  f.writeSameLists({"CANE", "TOPO"});
+  f.writeSameLists({u"CANE"_s, u"TOPO"_s});
   MainWindow& w = f.open();
   const QString hint = f.child<QLabel>("hint")->text();
   f.click(f.child<QCheckBox>("easyMode"));
@@ -1578,7 +1581,7 @@ void MainWindowTest::gameOverWaitsForANewGame() {
 void MainWindowTest::repeatTheMissedWords() {
   // "Ripeti gli errori" plays exactly the missed words, each once, from a score of 0, under the
   // list's name with "(errori)"; its own end offers again the words still missed.
-  const std::vector<std::string> list{"CANE", "GATTO", "TOPO", "MELA", "PERA"};
+  const QStringList list{u"CANE"_s, u"GATTO"_s, u"TOPO"_s, u"MELA"_s, u"PERA"_s};
   Fixture f(std::make_unique<SeededRandom>(3));
   f.writeSameLists(list);
   f.open();
@@ -1627,35 +1630,12 @@ void MainWindowTest::repeatTheMissedWords() {
   QVERIFY(f.desktop.errors.isEmpty());
 }
 
-void MainWindowTest::errorBoxSpeaksItalian_data() {
-  QTest::addColumn<int>("thrown");  // 0: the program's Error, 1: no memory, 2: a library's error
-  QTest::addColumn<QString>("shown");
-  QTest::newRow("the program's own error") << 0 << u"La lista \"x\" non esiste più"_s;
-  QTest::newRow("no memory") << 1 << u"Non c'è abbastanza memoria per pescare nuove liste"_s;
-  QTest::newRow("a library's error")
-      << 2 << u"Si è verificato un errore inatteso: non è stato possibile pescare nuove liste"_s;
-}
-
-void MainWindowTest::errorBoxSpeaksItalian() {
-  // What a handler throws reaches the error box as an Italian sentence: the program's own
-  // message, or one that names what was being done; never a library's text.
-  QFETCH(int, thrown);
-  QFETCH(QString, shown);
-  FakeDesktop desktop;
-  tessivo::runHandler(desktop, nullptr, u"pescare nuove liste"_s, [&] {
-    if (thrown == 0) throw tessivo::Error("La lista \"x\" non esiste più");
-    if (thrown == 1) throw std::bad_alloc();
-    throw std::length_error("basic_string::_M_create");
-  });
-  QCOMPARE(desktop.errors, QStringList{shown});
-}
-
 // ---------------------------------------------------------------------------------------------
 // New lists
 
 void MainWindowTest::newListsStartsANewGameOnAFreshDraw() {
   Fixture f;
-  f.writeSameLists({"CANE"});
+  f.writeSameLists({u"CANE"_s});
   MainWindow& w = f.open();
   f.click(f.letter(u'K'));
   QCOMPARE(f.result(), wrongText("K"));
@@ -1748,12 +1728,12 @@ void MainWindowTest::failedDraw() {
     if (breakage == Breakage::NoFolder) return;
     fs::create_directories(f.listFolder());
     if (breakage == Breakage::NoListFile) return;
-    f.writeList("uno.txt", {"CANE"});
+    f.writeList("uno.txt", {u"CANE"_s});
     if (breakage == Breakage::OneFile) return;
-    f.writeList("due.txt", {"GATTO"});
+    f.writeList("due.txt", {u"GATTO"_s});
     if (breakage == Breakage::SubFolder) fs::create_directory(f.listFolder() / "x.txt");
     if (breakage == Breakage::TooLarge) {
-      f.writeList("x.txt", {"TOPO"});
+      f.writeList("x.txt", {u"TOPO"_s});
       fs::resize_file(f.listFolder() / "x.txt", std::uintmax_t{20} << 30);  // sparse: 20 GiB
     }
   };
@@ -1773,7 +1753,7 @@ void MainWindowTest::failedDraw() {
     breakFolder();
     f.open();
   } else {
-    f.writeSameLists({"CANE"});
+    f.writeSameLists({u"CANE"_s});
     f.open();
     f.click(f.letter(u'K'));
     QCOMPARE(f.score(), QStringLiteral("0 / 1"));
@@ -1847,7 +1827,7 @@ void MainWindowTest::firstGameStartsOnce() {
   QFETCH(QString, what);
 
   Fixture f;
-  f.writeSameLists({"CANE", "GATTO", "TOPO"});
+  f.writeSameLists({u"CANE"_s, u"GATTO"_s, u"TOPO"_s});
   MainWindow& w = f.open();
   f.click(f.child<QAbstractButton>("skip"));
   QCOMPARE(f.asked(), 2);
@@ -1923,7 +1903,7 @@ void MainWindowTest::announcements() {
   QFETCH(QStringList, announced);
 
   Fixture f(script({0, 0, 1, 0, 0, 0}));
-  f.writeSameLists({"CANE", "GATTO", "TOPO"});
+  f.writeSameLists({u"CANE"_s, u"GATTO"_s, u"TOPO"_s});
   f.create();
   AnnouncementRecorder recorder(*f.window);
   f.show();
@@ -1955,7 +1935,7 @@ void MainWindowTest::finalMessageComesAfterTheLastResult() {
   // A wrong last answer with easy mode off ends the game at once: its result, the score and the
   // words to practise are told before the final box opens, which the screen reader then reads.
   Fixture f(script({0, 0}));
-  f.writeSameLists({"CANE"});
+  f.writeSameLists({u"CANE"_s});
   f.create();
   AnnouncementRecorder recorder(*f.window);
   f.show();
@@ -1983,6 +1963,9 @@ void MainWindowTest::spelledOut_data() {
                            << "P E S C E spazio trattino basso A N E";
   QTest::newRow("cut short") << "AB_C…"
                              << "A B trattino basso C …";
+  QTest::newRow("letters beyond code page 1252")
+      << u"ČEVAP_IČI"_s << u"Č E V A P trattino basso I Č I"_s;
+  QTest::newRow("a character beyond the first 65536") << u"A𐐀_"_s << u"A 𐐀 trattino basso"_s;
 }
 
 void MainWindowTest::spelledOut() {
@@ -1997,8 +1980,7 @@ void MainWindowTest::accessibleWindowAndFields() {
   // panel is named by the word shown (at most 200 characters of it, as on screen), and that word
   // is announced as shown.
   Fixture f(script({0, 0}));
-  const std::string longWord(300, 'E');
-  f.writeSameLists({"M" + longWord});
+  f.writeSameLists({u"M"_s + QString(300, u'E')});
   f.create();
   AnnouncementRecorder recorder(*f.window);
   f.show();
