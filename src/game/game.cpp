@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <bitset>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -52,7 +53,7 @@ void Game::newGame(WordsSnapshot words) {
   m_missed.clear();
   m_unused.clear();
   for (std::size_t i = 0; i < m_words->size(); ++i) {
-    if (!(*m_words)[i].isEmpty()) m_unused.push_back(i);
+    if (isAskable((*m_words)[i])) m_unused.push_back(i);
   }
   if (m_unused.empty()) {
     stop();
@@ -67,6 +68,71 @@ void Game::stop() {
   m_view.showNoWord();
 }
 
+namespace {
+
+// The characters of `word`, one code point each.
+std::u32string codePoints(const Word& word) {
+  const QList<uint> ucs4 = word.toUcs4();
+  return std::u32string(ucs4.begin(), ucs4.end());
+}
+
+// A letter that may be hidden. The modifier letter apostrophe (ʼ) is a letter to Unicode, but
+// to the child it is an apostrophe, typed as the keyboard's "'".
+bool isLetter(char32_t ch) {
+  return QChar::isLetter(ch) && answerForm(ch) != U'\'';
+}
+
+// The capital letters that, put at a place of `word` instead of its own, make another word of
+// `words`, by place. A gap there could be filled two ways, and the child cannot know which.
+std::map<std::size_t, std::set<char32_t>> otherWordsAtOnePlace(const Words& words,
+                                                               std::size_t wordIndex) {
+  const Word& word = words[wordIndex];
+  std::map<std::size_t, std::set<char32_t>> others;
+  std::u32string capitals;
+  for (const char32_t ch : codePoints(word)) capitals.push_back(upCase(ch));
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    // Words of another length in UTF-16 units differ at more than one place, bar a letter beyond
+    // the first 65536 put for one before it, which no list of words has.
+    if (i == wordIndex || words[i].size() != word.size()) continue;
+    // Most words differ in their first units: they are compared as they are, and only one that
+    // differs in a single place is taken apart into its characters.
+    const Word& other = words[i];
+    int differences = 0;
+    // (A letter written with two units differs in at most two.)
+    for (qsizetype at = 0; at < other.size() && differences < 3; ++at) {
+      if (QChar::toUpper(other[at].unicode()) != QChar::toUpper(word[at].unicode())) ++differences;
+    }
+    if (differences == 0 || differences > 2) continue;
+    const std::u32string characters = codePoints(other);
+    if (characters.size() != capitals.size()) continue;
+    std::size_t place = 0;
+    differences = 0;
+    for (std::size_t at = 0; at < characters.size() && differences < 2; ++at) {
+      if (upCase(characters[at]) != capitals[at]) {
+        ++differences;
+        place = at;
+      }
+    }
+    if (differences == 1 && isLetter(characters[place])) {
+      others[place].insert(upCase(characters[place]));
+    }
+  }
+  return others;
+}
+
+}  // namespace
+
+bool isAskable(const Word& word) {
+  const std::u32string characters = codePoints(word);
+  return std::any_of(characters.begin(), characters.end(), isLetter);
+}
+
+char32_t answerForm(char32_t ch) {
+  // The typographic apostrophes a word processor writes are the keyboard's.
+  if (ch == U'\u2019' || ch == U'\u2018' || ch == U'\u02BC') return U'\'';
+  return upCase(ch);
+}
+
 void Game::nextWord() {
   ++m_asked;
   const auto pick = static_cast<std::size_t>(m_random.below(static_cast<int>(m_unused.size())));
@@ -75,15 +141,39 @@ void Game::nextWord() {
   m_unused.pop_back();
   m_currentMissed = false;
 
-  // One character is hidden, a letter written with two UTF-16 units as much as any other.
-  const QList<uint> ucs4 = (*m_words)[m_wordIndex].toUcs4();
-  std::u32string characters(ucs4.begin(), ucs4.end());
-  const auto hidden = static_cast<std::size_t>(m_random.below(static_cast<int>(characters.size())));
-  m_hidden = characters[hidden];
-  characters[hidden] = U'_';
+  // One letter is hidden, one written with two UTF-16 units as much as any other, and where
+  // the list allows, one that no other letter could replace to make another of its words.
+  std::u32string characters = codePoints((*m_words)[m_wordIndex]);
+  const auto others = otherWordsAtOnePlace(*m_words, m_wordIndex);
+  std::vector<std::size_t> letters;
+  std::vector<std::size_t> fair;
+  for (std::size_t at = 0; at < characters.size(); ++at) {
+    if (!isLetter(characters[at])) continue;
+    letters.push_back(at);
+    if (!others.contains(at)) fair.push_back(at);
+  }
+  const std::vector<std::size_t>& places = fair.empty() ? letters : fair;
+  m_hiddenAt = places[static_cast<std::size_t>(m_random.below(static_cast<int>(places.size())))];
+  m_hidden = characters[m_hiddenAt];
+  // Where every letter could be replaced, each letter that makes a word of the list is right.
+  m_rightAnswers = {answerForm(m_hidden)};
+  if (const auto other = others.find(m_hiddenAt); other != others.end()) {
+    m_rightAnswers.insert(other->second.begin(), other->second.end());
+  }
+  characters[m_hiddenAt] = U'_';
   m_shownWord = QString::fromUcs4(characters.data(), static_cast<qsizetype>(characters.size()));
   m_phase = Phase::Playing;
   m_view.showNewWord(m_shownWord);
+}
+
+Word Game::solvedWith(char32_t ch) const {
+  const Word& word = (*m_words)[m_wordIndex];
+  if (answerForm(ch) == answerForm(m_hidden)) return word;
+  // Another word of the list, made by the letter given, written as the word's own letter was.
+  std::u32string characters = codePoints(word);
+  const char32_t capital = upCase(ch);
+  characters[m_hiddenAt] = QChar::isLower(m_hidden) ? QChar::toLower(capital) : capital;
+  return QString::fromUcs4(characters.data(), static_cast<qsizetype>(characters.size()));
 }
 
 void Game::noteMissed() {
@@ -95,10 +185,10 @@ void Game::noteMissed() {
 Verdict Game::judge(char32_t ch) {
   if (m_phase != Phase::Playing) return Verdict::Ignored;
   const char32_t c = upCase(ch);
-  if (c == upCase(m_hidden)) {
+  if (m_rightAnswers.contains(answerForm(ch))) {
     m_phase = Phase::Solved;
     ++m_score;
-    m_view.showSolvedWord((*m_words)[m_wordIndex]);
+    m_view.showSolvedWord(solvedWith(ch));
     m_view.showAnswer({.offered = c, .right = true, .score = m_score, .asked = m_asked});
     return Verdict::Right;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,13 +14,16 @@ namespace tessivo {
 // How an offered character was judged.
 enum class Verdict {
   Ignored,  // no word is waiting for an answer: no words, a word solved, or the game is over
-  Right,    // the hidden character: the word is solved, and the game waits for goOn()
+  Right,    // a right letter: the word is solved, and the game waits for goOn()
   Wrong,
 };
 
-// One game through a list of words: each non-empty word once, in random order, with one random
-// character hidden. The game shares the list it is given, which nobody changes any more. It
-// reports what happens to its view as data; the view puts it into words.
+// One game through a list of words: each word that has a letter once, in random order, with one
+// letter hidden at random. Where the list allows, the letter hidden is one that no other letter
+// could replace to make another word of the list (of GIÀ and GIÙ, the G or the I); where every
+// letter of a word could be so replaced, each letter that makes a word of the list is right. The
+// game shares the list it is given, which nobody changes any more. It reports what happens to its
+// view as data; the view puts it into words.
 class Game {
  public:
   Game(GameView& view, RandomSource& random);
@@ -36,9 +40,9 @@ class Game {
   void setEasyMode(bool on) { m_easyMode = on; }
   bool easyMode() const { return m_easyMode; }
 
-  // Judges `ch`: it and the hidden character are compared as capitals (upCase), so "a" counts
-  // as "A" and "č" as "Č", whichever of them the word holds. After Verdict::Right the word is
-  // solved: the caller keeps it on screen for a while, then calls goOn().
+  // Judges `ch`: it and the hidden letter are compared in their answer forms (answerForm), so
+  // "a" counts as "A" and "č" as "Č", whichever of them the word holds. After Verdict::Right the
+  // word is solved: the caller keeps it on screen for a while, then calls goOn().
   Verdict judge(char32_t ch);
 
   // After a solved word: empties the result, then the next word or the end.
@@ -57,6 +61,8 @@ class Game {
   enum class Phase { NoWord, Playing, Solved, Over };
 
   void nextWord();
+  // The word on screen with `ch`, a right answer, in its gap.
+  Word solvedWith(char32_t ch) const;
   void endCheck();
   void noteMissed();
 
@@ -67,10 +73,13 @@ class Game {
   WordsSnapshot m_words;
   Word m_shownWord;  // the word as shown, with "_" in place of the hidden character
   char32_t m_hidden = 0;
+  std::size_t m_hiddenAt = 0;  // where, in code points
+  // The answer forms of the letters that are right in the gap.
+  std::set<char32_t> m_rightAnswers;
   int m_score = 0;  // right answers
   int m_asked = 0;  // words shown, skipped ones and the current one included
   std::size_t m_wordIndex = 0;
-  // Indexes of the non-empty words not shown yet: any list length, O(1) per word.
+  // Indexes of the words with a letter not shown yet: any list length, O(1) per word.
   std::vector<std::size_t> m_unused;
   // Indexes of the words missed so far, in the order they were asked.
   std::vector<std::size_t> m_missed;
@@ -81,6 +90,13 @@ class Game {
 // A character as a capital, by Unicode's simple case mapping: "a" becomes "A", "č" "Č"; a
 // character without a single capital ("ß") stays as it is.
 char32_t upCase(char32_t ch);
+
+// The form an offered or hidden character is compared in: its capital, and for the typographic
+// apostrophes (’ ‘ ʼ) the keyboard's "'".
+char32_t answerForm(char32_t ch);
+
+// Whether a word is asked in a game: it has a letter to hide.
+bool isAskable(const Word& word);
 
 // The characters a player may need beyond "A" to "Z" to answer any word of `words`: every
 // character of them, as a capital, other than "A" to "Z", once each, in the order of their

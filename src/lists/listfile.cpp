@@ -75,16 +75,18 @@ void forEachLine(QStringView text, OnLine&& onLine) {
   }
 }
 
+// The word of a line: white space at its ends (QChar::isSpace) is dropped, as a teacher does not
+// see it and it is never part of the word.
 Word wordOfLine(QStringView line) {
   if (const qsizetype nul = line.indexOf(u'\0'); nul >= 0) line.truncate(nul);
-  if (!line.contains(u'\r')) return line.toString();
+  if (!line.contains(u'\r')) return line.trimmed().toString();
   Word word;
   word.reserve(line.size());
   for (const QChar c : line) {
     if (c != u'\r') word.append(c);
   }
   // A CR dropped from between a letter and its accent leaves them side by side: composed again.
-  return word.normalized(QString::NormalizationForm_C);
+  return word.normalized(QString::NormalizationForm_C).trimmed();
 }
 
 ListError errorAbout(const QString& path, ListError::Kind kind, int systemError = 0) {

@@ -31,7 +31,8 @@ bool isWordProcessorFile(QByteArrayView bytes);
 // The words of a list text by the line rules: a line ends at LF or CR LF; a CR not followed by
 // LF is dropped; a Ctrl-Z at the start of a line ends the text; a NUL cuts the line there; the
 // end of the text ends the last line, and a text that ends right after a line end has no word
-// after it. There is always at least one word (an empty text gives "").
+// after it. White space at either end of a line is not part of its word. There is always at
+// least one word (an empty text gives "").
 Words splitListText(QStringView text);
 
 // How many words splitListText gives for `text`, without making them.

@@ -125,7 +125,7 @@ QString referenceText(std::string_view bytes) {
 // (lines start at the beginning and after every LF); the rest is cut at every LF; a last line
 // that is empty is no word, unless it is the only one; in each line a NUL cuts the word, and
 // every CR goes (a CR is either the first half of a CR LF or a lone CR, dropped), leaving the
-// word composed.
+// word composed; last, the white space (QChar::isSpace) at both ends of the word goes.
 Words referenceWords(QStringView text) {
   for (qsizetype start = 0; start < text.size();) {
     if (text[start] == u'\x1a') {
@@ -143,7 +143,12 @@ Words referenceWords(QStringView text) {
     if (const qsizetype nul = line.indexOf(u'\0'); nul >= 0) line.truncate(nul);
     QString word = line.toString();
     word.remove(u'\r');
-    words.push_back(word.normalized(QString::NormalizationForm_C));
+    word = word.normalized(QString::NormalizationForm_C);
+    qsizetype first = 0;
+    qsizetype last = word.size();
+    while (first < last && word[first].isSpace()) ++first;
+    while (last > first && word[last - 1].isSpace()) --last;
+    words.push_back(word.sliced(first, last - first));
   }
   return words;
 }

@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QChar>
 #include <QList>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/testsupport.h"
@@ -164,13 +168,22 @@ INSTANTIATE_TEST_SUITE_P(
         WholeGameCase{"BeyondCodePage1252", {u"ČEVAPČIČI"_s, u"łódź"_s, u"A😀B"_s, u"𐐨𐐀"_s}, "2/4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The number `id` (0 to 9999) as four letters, "A" for 0 to "J" for 9.
+QString lettersOf(int id) {
+  QString letters;
+  for (int unit = 1000; unit > 0; unit /= 10) letters += QChar(u'A' + id / unit % 10);
+  return letters;
+}
+
 // A list far longer than 101 words: each word comes up once, none twice, and the game ends.
 TEST(GameLongList, ShowsEachOf5000WordsOnce) {
   constexpr int kWords = 5000;
   Words list;
+  std::map<QString, int> ids;
   for (int i = 0; i < kWords; ++i) {
-    const QString id = QString::number(i).rightJustified(4, u'0');
-    list.push_back(id + u'|' + id);  // either half names the word
+    // Either half names the word; two words differ in both, so every letter is fair to hide.
+    list.push_back(lettersOf(i) + u'|' + lettersOf(i));
+    ids[lettersOf(i)] = i;
   }
   Session s(list, 5);
   s.start();
@@ -178,8 +191,10 @@ TEST(GameLongList, ShowsEachOf5000WordsOnce) {
   for (int asked = 1; asked <= kWords; ++asked) {
     ASSERT_EQ(s.game.asked(), asked);
     const Word& shown = s.game.shownWord();
+    ASSERT_NE(shown.indexOf(u'_'), 4) << "the bar is no letter";
     const QString half = shown.indexOf(u'_') < 4 ? shown.mid(5) : shown.left(4);
-    const int id = half.toInt();
+    ASSERT_TRUE(ids.contains(half)) << shown.toStdString();
+    const int id = ids[half];
     ASSERT_FALSE(seen[id]) << "shown twice: " << list[id].toStdString();
     seen[id] = true;
     if (asked < kWords) s.game.skip();
@@ -188,27 +203,38 @@ TEST(GameLongList, ShowsEachOf5000WordsOnce) {
   EXPECT_EQ(s.game.asked(), kWords);
   const Word& last = s.game.shownWord();
   const qsizetype hole = last.indexOf(u'_');
-  const char32_t hidden = hole == 4 ? U'|' : last[hole < 4 ? hole + 5 : hole - 5].unicode();
+  const char32_t hidden = last[hole < 4 ? hole + 5 : hole - 5].unicode();
   ASSERT_EQ(s.game.judge(hidden), Verdict::Right);
   s.game.goOn();
   EXPECT_EQ(endScores(s.view), std::vector<std::string>{scoreText(1, kWords)});
 }
 
-// Blank lines are not words: never shown, never counted.
-TEST(GameBlankLines, AreNeverShownNorCounted) {
-  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    Session s({u""_s, u"UNO"_s, u""_s, u"DUE"_s, u""_s}, seed);
-    s.start();
-    s.game.skip();
-    EXPECT_EQ(s.game.asked(), 2);
-    s.game.skip();  // the last word
-    EXPECT_EQ(s.game.asked(), 2);
-    ASSERT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);
-    s.game.goOn();
-    EXPECT_EQ(endScores(s.view), std::vector<std::string>{scoreText(1, 2)});
-    EXPECT_EQ(std::count(s.view.log.begin(), s.view.log.end(), "word:"), 0);
-    EXPECT_NE(entryOf(s.list, s.game.shownWord()), u""_s);
+// Words without a letter have nothing to hide: never shown, never counted. Each list holds
+// UNO and DUE among them.
+TEST(GameWordsWithoutALetter, AreNeverShownNorCounted) {
+  const Words lists[] = {
+      {u""_s, u"UNO"_s, u""_s, u"DUE"_s, u""_s},
+      {u"123"_s, u"UNO"_s, u"--"_s, u"DUE"_s, u"😀"_s, u"÷"_s},
+      // Blanks and apostrophes, the typographic ones too; "ʼ" is a letter to Unicode.
+      {u" "_s, u"UNO"_s, u"'"_s, u"’ ‘"_s, u"DUE"_s, u"ʼ"_s},
+  };
+  for (std::size_t l = 0; l < std::size(lists); ++l) {
+    const Words& list = lists[l];
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+      SCOPED_TRACE("list " + std::to_string(l) + ", seed " + std::to_string(seed));
+      Session s(list, seed);
+      s.start();
+      std::set<Word> seen{entryOf(s.list, s.game.shownWord())};
+      s.game.skip();
+      EXPECT_EQ(s.game.asked(), 2);
+      seen.insert(entryOf(s.list, s.game.shownWord()));
+      s.game.skip();  // the last word
+      EXPECT_EQ(s.game.asked(), 2);
+      ASSERT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);
+      s.game.goOn();
+      EXPECT_EQ(endScores(s.view), std::vector<std::string>{scoreText(1, 2)});
+      EXPECT_EQ(seen, (std::set<Word>{u"UNO"_s, u"DUE"_s}));
+    }
   }
 }
 
@@ -345,14 +371,14 @@ INSTANTIATE_TEST_SUITE_P(
                       OneWordCase{"SkipDoesNothing", true, Action::Skip, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(GameOneCharacterWord, IsShownAsTheHoleAlone) {
-  for (const Word& word : {u"Q"_s, u"😀"_s}) {
+TEST(GameOneLetterWord, IsShownAsTheHoleAlone) {
+  for (const auto& [word, offered] : {std::pair{u"Q"_s, U'q'}, std::pair{u"𐐨"_s, U'𐐀'}}) {
     SCOPED_TRACE(word.toStdString());
     Session s({word});
     s.start();
     EXPECT_EQ(s.game.shownWord(), u"_"_s);
     EXPECT_EQ(s.view.word, u"_"_s);
-    EXPECT_EQ(s.game.judge(word == u"Q"_s ? U'q' : U'😀'), Verdict::Right);
+    EXPECT_EQ(s.game.judge(offered), Verdict::Right);
     EXPECT_EQ(s.view.word, word);
   }
 }
@@ -362,7 +388,7 @@ TEST(GameOneCharacterWord, IsShownAsTheHoleAlone) {
 struct JudgeCase {
   const char* name;
   Word word;
-  int hidden;  // 0-based position of the hidden character, counted in characters
+  int hidden;  // 0-based position of the hidden letter, counted in characters
   char32_t offered;
   Verdict verdict;
   std::string result;  // as the recording view notes it (UTF-8)
@@ -373,13 +399,22 @@ void PrintTo(const JudgeCase& c, std::ostream* os) {
 
 class CheckLetterCase : public ::testing::TestWithParam<JudgeCase> {};
 
-// The offered and the hidden character are compared as capitals; every other character must
-// match. A character written with two UTF-16 units is one character: hidden whole, counted once.
+// The draw that hides the letter at `index` of a word alone in its list: the letters before it,
+// as only letters are hidden.
+int drawHiding(const Word& word, int index) {
+  const QList<uint> characters = word.toUcs4();
+  EXPECT_TRUE(QChar::isLetter(characters[index])) << "no letter at " << index;
+  return static_cast<int>(std::count_if(characters.begin(), characters.begin() + index,
+                                        [](uint ch) { return QChar::isLetter(ch); }));
+}
+
+// The offered and the hidden letter are compared as capitals; every other character must
+// match. A letter written with two UTF-16 units is one character: hidden whole, counted once.
 TEST_P(CheckLetterCase, JudgesTheOfferedCharacter) {
   const JudgeCase& c = GetParam();
   const Words list{c.word};
   RecordingView view;
-  ScriptedRandom random({0, c.hidden});
+  ScriptedRandom random({0, drawHiding(c.word, c.hidden)});
   Game game(view, random);
   game.newGame(makeSnapshot(list));
   const Word shown = withHole(c.word, c.hidden);
@@ -401,9 +436,13 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"HiddenSmallMatchedBySmall", u"casa"_s, 0, U'c', Verdict::Right, "C right"},
         JudgeCase{"HiddenSmallMatchedByCapital", u"casa"_s, 0, U'C', Verdict::Right, "C right"},
         JudgeCase{"HiddenSmallNotByAnother", u"casa"_s, 0, U'k', Verdict::Wrong, "K wrong"},
-        JudgeCase{"HiddenDigit", u"R2D2"_s, 1, U'2', Verdict::Right, "2 right"},
-        JudgeCase{"HiddenApostrophe", u"L'ORA"_s, 1, U'\'', Verdict::Right, "' right"},
-        JudgeCase{"HiddenBlank", u"AL DENTE"_s, 2, U' ', Verdict::Right, "  right"},
+        // Letters after characters that are never hidden, and those characters offered.
+        JudgeCase{"LetterAfterADigit", u"R2D2"_s, 2, U'd', Verdict::Right, "D right"},
+        JudgeCase{"DigitOffered", u"R2D2"_s, 2, U'2', Verdict::Wrong, "2 wrong"},
+        JudgeCase{"LetterAfterAnApostrophe", u"L'ORA"_s, 2, U'o', Verdict::Right, "O right"},
+        JudgeCase{"ApostropheOffered", u"L'ORA"_s, 0, U'\'', Verdict::Wrong, "' wrong"},
+        JudgeCase{"LetterAfterABlank", u"AL DENTE"_s, 3, U'D', Verdict::Right, "D right"},
+        JudgeCase{"BlankOffered", u"AL DENTE"_s, 3, U' ', Verdict::Wrong, "  wrong"},
         JudgeCase{"HiddenSmallEGraveBySmall", u"CAFFè"_s, 4, U'è', Verdict::Right, "È right"},
         JudgeCase{"HiddenSmallEGraveByCapital", u"CAFFè"_s, 4, U'È', Verdict::Right, "È right"},
         JudgeCase{"HiddenSmallEGraveNotByPlainE", u"CAFFè"_s, 4, U'e', Verdict::Wrong, "E wrong"},
@@ -414,7 +453,6 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"HiddenSmallOEByCapital", u"Cœur"_s, 1, U'Œ', Verdict::Right, "Œ right"},
         JudgeCase{"HiddenSmallYDiaeresisByCapital", u"yÿ"_s, 1, U'Ÿ', Verdict::Right, "Ÿ right"},
         JudgeCase{"HiddenSharpSByItself", u"STRAßE"_s, 4, U'ß', Verdict::Right, "ß right"},
-        JudgeCase{"DivisionSignIsNoLetter", u"A÷B"_s, 1, U'×', Verdict::Wrong, "× wrong"},
         // Letters that code page 1252 does not have.
         JudgeCase{"HiddenCapitalCCaronBySmall", u"ČEVAPČIČI"_s, 0, U'č', Verdict::Right, "Č right"},
         JudgeCase{"HiddenCapitalCCaronNotByPlainC", u"ČEVAPČIČI"_s, 5, U'c', Verdict::Wrong,
@@ -427,15 +465,200 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"HiddenSmallDeseretLetterByCapital", u"A𐐨B"_s, 1, U'𐐀', Verdict::Right,
                   "𐐀 right"},
         JudgeCase{"HiddenCapitalDeseretLetterBySmall", u"𐐀A"_s, 0, U'𐐨', Verdict::Right, "𐐀 right"},
-        JudgeCase{"HiddenEmojiByItself", u"CIAO😀"_s, 4, U'😀', Verdict::Right, "😀 right"},
-        JudgeCase{"HiddenEmojiNotByAnother", u"CIAO😀"_s, 4, U'😁', Verdict::Wrong, "😁 wrong"},
         JudgeCase{"HiddenLetterAfterAnEmoji", u"😀AB"_s, 2, U'b', Verdict::Right, "B right"},
+        JudgeCase{"EmojiOffered", u"CIAO😀"_s, 3, U'😀', Verdict::Wrong, "😀 wrong"},
         JudgeCase{"RepeatedLetterFirstHidden", u"ALA"_s, 0, U'a', Verdict::Right, "A right"},
         JudgeCase{"RepeatedLetterLastHidden", u"ALA"_s, 2, U'a', Verdict::Right, "A right"},
         JudgeCase{"ControlTab", u"CASA"_s, 0, U'\t', Verdict::Wrong, "\t wrong"},
         JudgeCase{"ControlEscape", u"CASA"_s, 0, U'\x1B', Verdict::Wrong, "\x1B wrong"},
         JudgeCase{"ControlNul", u"CASA"_s, 0, U'\0', Verdict::Wrong, std::string("\0 wrong", 7)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- Only fair gaps ----------------------------------------------------------------------------
+
+struct FairGapCase {
+  const char* name;
+  Words list;
+  std::set<Word> shown;  // every form in which the words of the list may be shown
+};
+void PrintTo(const FairGapCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FairGap : public ::testing::TestWithParam<FairGapCase> {};
+
+// Only a letter is hidden, and where the word has one, a letter that no other letter replaces to
+// make another word of the list (compared as capitals). Over many games each such letter is
+// hidden at some time, and nothing else ever is.
+TEST_P(FairGap, HidesOnlyLettersThatMakeNoOtherWordOfTheList) {
+  const FairGapCase& c = GetParam();
+  std::set<Word> shown;
+  for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+    Session s(c.list, seed);
+    s.start();
+    for (std::size_t asked = 1; asked <= c.list.size(); ++asked) {
+      shown.insert(s.game.shownWord());
+      s.game.skip();
+    }
+  }
+  EXPECT_EQ(shown, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, FairGap,
+    ::testing::Values(
+        FairGapCase{"NotADigit", {u"R2D2"_s}, {u"_2D2"_s, u"R2_2"_s}},
+        FairGapCase{"NotAnApostropheNorABlank",
+                    {u"L'ORA"_s, u"UN PO"_s},
+                    {u"_'ORA"_s, u"L'_RA"_s, u"L'O_A"_s, u"L'OR_"_s, u"_N PO"_s, u"U_ PO"_s,
+                     u"UN _O"_s, u"UN P_"_s}},
+        // "ʼ" is a letter to Unicode, but an apostrophe to the child.
+        FairGapCase{"NotATypographicApostrophe",
+                    {u"L’A"_s, u"LʼE"_s, u"L‘I"_s},
+                    {u"_’A"_s, u"L’_"_s, u"_ʼE"_s, u"Lʼ_"_s, u"_‘I"_s, u"L‘_"_s}},
+        FairGapCase{"NotAHyphenASignNorAnEmoji",
+                    {u"A-B"_s, u"C÷D"_s, u"E😀"_s},
+                    {u"_-B"_s, u"A-_"_s, u"_÷D"_s, u"C÷_"_s, u"_😀"_s}},
+        FairGapCase{"GiaAndGiu", {u"GIÀ"_s, u"GIÙ"_s}, {u"_IÀ"_s, u"G_À"_s, u"_IÙ"_s, u"G_Ù"_s}},
+        FairGapCase{"GiaAndGiuComparedAsCapitals",
+                    {u"già"_s, u"GIÙ"_s},
+                    {u"_ià"_s, u"g_à"_s, u"_IÙ"_s, u"G_Ù"_s}},
+        FairGapCase{"AnAccentMakesAnotherWord",
+                    {u"PERO"_s, u"PERÒ"_s},
+                    {u"_ERO"_s, u"P_RO"_s, u"PE_O"_s, u"_ERÒ"_s, u"P_RÒ"_s, u"PE_Ò"_s}},
+        // CASA is COSA with an O and CASE with an E; COSA is CASA with an A; CASE is CASA.
+        FairGapCase{"EachWordKeepsItsOwnFairLetters",
+                    {u"CASA"_s, u"COSA"_s, u"CASE"_s},
+                    {u"_ASA"_s, u"CA_A"_s, u"_OSA"_s, u"CO_A"_s, u"COS_"_s, u"_ASE"_s, u"C_SE"_s,
+                     u"CA_E"_s}},
+        FairGapCase{"OneFairLetterIsAlwaysTheOneHidden", {u"LA"_s, u"LE"_s}, {u"_A"_s, u"_E"_s}},
+        // A digit in the place of a letter makes no word the child could mean.
+        FairGapCase{"ADigitMakesNoOtherWord",
+                    {u"ANNO"_s, u"ANN0"_s},
+                    {u"_NNO"_s, u"A_NO"_s, u"AN_O"_s, u"ANN_"_s, u"_NN0"_s, u"A_N0"_s, u"AN_0"_s}},
+        // A letter more or less is no gap: only words of as many characters count.
+        FairGapCase{"WordsOfOtherLengthsDoNotCount",
+                    {u"RE"_s, u"ORE"_s, u"A😀"_s, u"ABC"_s},
+                    {u"_E"_s, u"R_"_s, u"_RE"_s, u"O_E"_s, u"OR_"_s, u"_😀"_s, u"_BC"_s, u"A_C"_s,
+                     u"AB_"_s}},
+        // Letters written with two UTF-16 units: 𐐨 is the small 𐐀.
+        FairGapCase{"LettersBeyondTheFirst65536", {u"A𐐨"_s, u"B𐐀"_s}, {u"A_"_s, u"B_"_s}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct NoFairGapCase {
+  const char* name;
+  Words list;
+  std::vector<int> draws;  // the word, then the letter, among the letters of the word
+  Word shown;
+  char32_t offered;
+  Verdict verdict;
+  Word solved;  // the word on screen after the answer
+};
+void PrintTo(const NoFairGapCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class NoFairGap : public ::testing::TestWithParam<NoFairGapCase> {};
+
+// Where another letter in any place makes another word of the list, a letter is hidden all the
+// same, and each letter that makes a word of the list is right; the word it makes is shown.
+TEST_P(NoFairGap, TakesEachLetterThatMakesAWordOfTheList) {
+  const NoFairGapCase& c = GetParam();
+  RecordingView view;
+  ScriptedRandom random(c.draws);
+  Game game(view, random);
+  game.newGame(makeSnapshot(c.list));
+  ASSERT_EQ(game.shownWord(), c.shown);
+
+  EXPECT_EQ(game.judge(c.offered), c.verdict);
+  EXPECT_EQ(view.word, c.solved);
+  const std::string offered = QString::fromUcs4(&c.offered, 1).toUpper().toStdString();
+  EXPECT_EQ(view.result, offered + (c.verdict == Verdict::Right ? " right" : " wrong"));
+  EXPECT_EQ(view.score, c.verdict == Verdict::Right ? "1/1" : "0/1");
+}
+
+const Words kOneLetterWords{u"A"_s, u"E"_s};
+const Words kRetera{u"RE"_s, u"TE"_s, u"RA"_s, u"TA"_s};
+const Words kReteraSmall{u"re"_s, u"te"_s, u"ra"_s, u"ta"_s};
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, NoFairGap,
+    ::testing::Values(
+        NoFairGapCase{"OneLetterWordByItsLetter",
+                      kOneLetterWords,
+                      {0, 0},
+                      u"_"_s,
+                      U'a',
+                      Verdict::Right,
+                      u"A"_s},
+        NoFairGapCase{"OneLetterWordByTheOther",
+                      kOneLetterWords,
+                      {0, 0},
+                      u"_"_s,
+                      U'e',
+                      Verdict::Right,
+                      u"E"_s},
+        NoFairGapCase{"OneLetterWordNotByALetterOfNoWord",
+                      kOneLetterWords,
+                      {0, 0},
+                      u"_"_s,
+                      U'i',
+                      Verdict::Wrong,
+                      u"_"_s},
+        NoFairGapCase{
+            "FirstLetterByItself", kRetera, {0, 0}, u"_E"_s, U'R', Verdict::Right, u"RE"_s},
+        NoFairGapCase{
+            "FirstLetterByTheLetterOfTE", kRetera, {0, 0}, u"_E"_s, U't', Verdict::Right, u"TE"_s},
+        // A makes RA in the second place, not in the first.
+        NoFairGapCase{"FirstLetterNotByTheLetterOfRA",
+                      kRetera,
+                      {0, 0},
+                      u"_E"_s,
+                      U'A',
+                      Verdict::Wrong,
+                      u"_E"_s},
+        NoFairGapCase{
+            "SecondLetterByTheLetterOfRA", kRetera, {0, 1}, u"R_"_s, U'a', Verdict::Right, u"RA"_s},
+        NoFairGapCase{"SecondLetterNotByTheLetterOfTE",
+                      kRetera,
+                      {0, 1},
+                      u"R_"_s,
+                      U'T',
+                      Verdict::Wrong,
+                      u"R_"_s},
+        // The word made is written as the word's own letter was: small here.
+        NoFairGapCase{
+            "SmallWordByACapital", kReteraSmall, {0, 0}, u"_e"_s, U'T', Verdict::Right, u"te"_s},
+        // The dotless ı counts as I, and the word made has the I of the list's word.
+        NoFairGapCase{"SmallWordByALetterWhoseCapitalIsOfTheWord",
+                      {u"ra"_s, u"ia"_s, u"re"_s},
+                      {0, 0},
+                      u"_a"_s,
+                      U'ı',
+                      Verdict::Right,
+                      u"ia"_s},
+        NoFairGapCase{"AccentedLetterOfTheOtherWord",
+                      {u"PERÒ"_s, u"PERO"_s, u"PARÒ"_s, u"PEDÒ"_s, u"MERÒ"_s},
+                      {0, 3},
+                      u"PER_"_s,
+                      U'o',
+                      Verdict::Right,
+                      u"PERO"_s}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- The form an answer is compared in ---------------------------------------------------------
+
+// The capital, by Unicode's simple case mapping; the typographic apostrophes are the keyboard's.
+TEST(AnswerForm, IsTheCapitalAndTheKeyboardsApostrophe) {
+  const std::pair<char32_t, char32_t> cases[] = {
+      {U'a', U'A'}, {U'A', U'A'},   {U'è', U'È'},  {U'č', U'Č'},  {U'𐐨', U'𐐀'},  {U'ß', U'ß'},
+      {U'ı', U'I'}, {U'\'', U'\''}, {U'’', U'\''}, {U'‘', U'\''}, {U'ʼ', U'\''}, {U'`', U'`'},
+      {U'´', U'´'}, {U'"', U'"'},   {U'÷', U'÷'},  {U'2', U'2'},  {U' ', U' '},
+  };
+  for (const auto& [ch, form] : cases) {
+    EXPECT_EQ(answerForm(ch), form) << "U+" << std::hex << static_cast<std::uint32_t>(ch);
+  }
+}
 
 // --- The characters beyond A to Z --------------------------------------------------------------
 
@@ -640,7 +863,8 @@ TEST(GameSolvedWord, IgnoresInputUntilGoOn) {
 // A list with no word: the view shows that no word waits; nothing is judged, no final message,
 // whether it is the first game or follows one.
 TEST(GameNoWords, ShowsThatNoWordWaitsAndIgnoresInput) {
-  for (const Words& blank : {Words{}, Words{u""_s, u""_s, u""_s}}) {
+  for (const Words& blank :
+       {Words{}, Words{u""_s, u""_s, u""_s}, Words{u"123"_s, u" "_s, u"'’"_s, u"😀"_s}}) {
     for (const bool afterGame : {false, true}) {
       SCOPED_TRACE(std::to_string(blank.size()) + " lines" + (afterGame ? ", after a game" : ""));
       Session s({u"CASA"_s});

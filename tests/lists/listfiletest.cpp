@@ -111,9 +111,20 @@ const TextCase kLineCases[] = {
     {"EndingWithBlankCrLfLine", "casa\r\n\r\n", {u"casa"_s, u""_s}},
     {"EmptyFileGivesOneEmptyWord", "", {u""_s}},
     {"LoneLineEndGivesOneEmptyWord", "\n", {u""_s}},
-    {"SpacesTabsAndCapitalsKept",
-     " casa \nCASA\n\tCasa\t\n",
-     {u" casa "_s, u"CASA"_s, u"\tCasa\t"_s}},
+    // White space at the ends of a line is no part of the word; inside it, it is.
+    {"SpacesAtLineEndsDroppedCapitalsAndInnerSpacesKept",
+     "Banana \n  casa\t\nCASA\n\tCasa\t\nal  dente\n",
+     {u"Banana"_s, u"casa"_s, u"CASA"_s, u"Casa"_s, u"al  dente"_s}},
+    {"LineOfOnlySpacesIsEmptyWord", "casa\n \t \nmare\n  ", {u"casa"_s, u""_s, u"mare"_s, u""_s}},
+    {"SpacesBeforeCrLfDropped", "casa \r\n\tmare\t\r\n", {u"casa"_s, u"mare"_s}},
+    {"SpacesAroundLoneCrsDropped", " \r casa \r mare\r ", {u"casa  mare"_s}},
+    {"SpacesBeforeNulDropped", "ca \0sa\n\0 mare"s, {u"ca"_s, u""_s}},
+    // Other white space than the blank and the tab: no-break, ideographic, vertical tab, form feed.
+    {"UnicodeSpacesAtLineEndsDropped",
+     "\xC2\xA0"
+     "casa\xE3\x80\x80\n\x0B\x0C"
+     "mare\x0C",
+     {u"casa"_s, u"mare"_s}},
 };
 
 const std::string kUtf8Mark = "\xEF\xBB\xBF";
@@ -143,11 +154,13 @@ const TextCase kEncodingCases[] = {
     {"Cp1252BytesWithoutACharacter",
      "\xE0ncora\n\x81\x8D\x8F\x90\x9D\xFF\n",
      {u"àncora"_s, u"\u0081\u008D\u008F\u0090\u009Dÿ"_s}},
-    {"InvalidUtf8", "citt\xC3\xA0\n\xC3(\n", {u"cittÃ\u00A0"_s, u"Ã("_s}},
-    {"OverlongUtf8", "citt\xC3\xA0\n\xC0\xAF", {u"cittÃ\u00A0"_s, u"À¯"_s}},
-    {"Utf8EncodedSurrogate", "citt\xC3\xA0\n\xED\xA0\x80", {u"cittÃ\u00A0"_s, u"í\u00A0€"_s}},
+    // The no-break space that ends "Ã\u00A0", the bytes of "à" read as code page 1252, is white
+    // space at the end of its line, and goes.
+    {"InvalidUtf8", "citt\xC3\xA0\n\xC3(\n", {u"cittÃ"_s, u"Ã("_s}},
+    {"OverlongUtf8", "citt\xC3\xA0\n\xC0\xAF", {u"cittÃ"_s, u"À¯"_s}},
+    {"Utf8EncodedSurrogate", "citt\xC3\xA0\n\xED\xA0\x80", {u"cittÃ"_s, u"í\u00A0€"_s}},
     {"Utf8BeyondTheLastCharacter", "\xF4\x90\x80\x80", {u"ô\u0090€€"_s}},
-    {"Utf8CutAtTheEnd", "citt\xC3\xA0\n\xC3", {u"cittÃ\u00A0"_s, u"Ã"_s}},
+    {"Utf8CutAtTheEnd", "citt\xC3\xA0\n\xC3", {u"cittÃ"_s, u"Ã"_s}},
     {"Utf8MarkThenInvalid", kUtf8Mark + "\xE9t\xE9\n", {u"ï»¿été"_s}},
     // UTF-8, with or without its mark: the mark dropped.
     {"Utf8WithoutMark", "perch\xC3\xA9\ncitt\xC3\xA0\n", {u"perché"_s, u"città"_s}},

@@ -945,15 +945,18 @@ void DialogsTest::chooserWordListLayout() {
 
 void DialogsTest::emptyListConfirmed_data() {
   QTest::addColumn<int>("list");
-  QTest::newRow("a list of blank lines") << 2;
-  QTest::newRow("an empty file") << 3;
+  QTest::addColumn<QString>("blank");  // the text of list 2, "bianca"
+  QTest::newRow("a list of blank lines") << 2 << u"\r\n\r\n\r\n"_s;
+  QTest::newRow("a list of words without a letter") << 2 << u"123\r\n  \t\r\n--\r\n'\r\n😀\r\n"_s;
+  QTest::newRow("an empty file") << 3 << QString();
 }
 
 void DialogsTest::emptyListConfirmed() {
   // A list with no word to show, confirmed in the chooser: the word panel shows its starting
   // text, not the previous word; result and score are empty; input is ignored.
   QFETCH(int, list);
-  openProgram({{"piena.txt", "CANE\r\n"}, {"bianca.txt", "\r\n\r\n\r\n"}, {"vuota.txt", ""}},
+  QFETCH(QString, blank);
+  openProgram({{"piena.txt", "CANE\r\n"}, {"bianca.txt", blank.toStdString()}, {"vuota.txt", ""}},
               {0, 0});
   QCOMPARE(mainText("wordPanel"), QStringLiteral("_ANE"));
   letter(U'K')->click();

@@ -294,6 +294,7 @@ class MainWindowTest : public QObject {
   void keyRouting();
   void accentedLetters_data();
   void accentedLetters();
+  void letterOfAnotherWord();
   void keyboardRows_data();
   void keyboardRows();
   void keyboardRowsFollowTheList();
@@ -638,6 +639,24 @@ void MainWindowTest::accentedLetters() {
   }
   QCOMPARE(f.result(), result);
   QCOMPARE(f.word(), wordAfter);
+}
+
+void MainWindowTest::letterOfAnotherWord() {
+  // Where every letter of a word makes another word of the list, each letter that makes one is
+  // right, and the word it makes is on screen during the pause. The list is played sorted (RA,
+  // RE, TA, TE): RA is drawn, its R hidden; T makes TA, E makes no word there.
+  Fixture f(script({0, 0}));
+  f.writeSameLists({u"RE"_s, u"TE"_s, u"RA"_s, u"TA"_s});
+  MainWindow& w = f.open();
+  QCOMPARE(f.word(), u"_A"_s);
+  f.typeLetter(u'e');
+  QCOMPARE(f.result(), wrongText("E"));
+  QCOMPARE(f.word(), u"_A"_s);
+  f.click(f.letter(u'T'));
+  QCOMPARE(f.result(), rightText("T"));
+  QCOMPARE(f.word(), u"TA"_s);
+  QVERIFY(w.isPausing());
+  QCOMPARE(f.score(), u"1 / 1"_s);
 }
 
 void MainWindowTest::keyboardRows_data() {
