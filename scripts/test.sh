@@ -13,7 +13,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# How long each step took, said as it ends.
+step_start=$SECONDS
+took() {
+  echo "test.sh: $1 took $((SECONDS - step_start)) s"
+  step_start=$SECONDS
+}
+
 bash scripts/install-deps.sh test
+took "checking the packages"
 jobs=$(nproc)
 trees=(asan release)
 
@@ -28,9 +36,11 @@ done
 for i in "${!trees[@]}"; do
   wait "${pids[$i]}" || { cat "build-${trees[$i]}/configure.log" >&2; exit 1; }
 done
+took "configuring ${trees[*]}"
 
 for preset in "${trees[@]}"; do
   cmake --build --preset "$preset" --parallel "$jobs"
+  took "building build-$preset"
 done
 
 pids=()
@@ -42,4 +52,5 @@ status=0
 for pid in "${pids[@]}"; do
   wait "$pid" || status=1
 done
+took "testing"
 exit $status
