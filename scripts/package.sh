@@ -1,24 +1,41 @@
 #!/usr/bin/env bash
-# Builds Tessivo's Debian package (Debian 12, as root or with sudo): installs what building it
-# needs, builds the program without its tests in build-package/ (or the folder given) with
-# Debian's compiler flags, and makes the .deb with CPack. The last line printed is the .deb's path.
-#   package.sh [build folder]
+# Builds Tessivo's Debian package (Debian 12, as root or with sudo) with CPack, from a tree
+# configured as the "package" preset of CMakePresets.json says: g++, Debian's compiler flags for
+# packages (dpkg-buildflags, hardening on), installed under /usr, no tests. The last line printed
+# is the .deb's path.
+#   package.sh [build folder]    configures build-package/ (or the folder given) afresh from the
+#                                "package" preset, builds it and makes the .deb in it
+#   package.sh --from <folder>   makes the .deb from a tree configured already from the "release"
+#                                preset, such as the test command's build-release/: the same
+#                                preset with its tests on, so the same program and package; what
+#                                is out of date is built first
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh package
-build=$(realpath -m "${1:-build-package}")
 
-# Debian's flags for packages, hardening included (dpkg-buildflags).
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
-LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
-export CXXFLAGS LDFLAGS
-# A changed flag only reaches a folder configured before if its cache is made anew.
-rm -f "$build/CMakeCache.txt"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
-      -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-cmake --build "$build" --parallel 2
+# The cache's value of a variable of the tree $1.
+cached() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
+
+if [ "${1:-}" = --from ]; then
+  [ $# -eq 2 ] || { echo "usage: package.sh --from <build folder>" >&2; exit 2; }
+  build=$(realpath -m "$2")
+  [ -f "$build/CMakeCache.txt" ] || { echo "$build is not a configured build folder" >&2; exit 1; }
+  # Configured as the release preset configures: anything else would make another package.
+  if [ "$(cached "$build" TESSIVO_DEBIAN_FLAGS)" != ON ] ||
+    [ "$(cached "$build" CMAKE_INSTALL_PREFIX)" != /usr ] ||
+    [ "$(cached "$build" CMAKE_BUILD_TYPE)" != None ] ||
+    [ "$(cached "$build" TESSIVO_SANITIZE)" = ON ]; then
+    echo "$build is not configured as the release preset configures (cmake --preset release)" >&2
+    exit 1
+  fi
+else
+  build=$(realpath -m "${1:-build-package}")
+  # Made anew: nothing of an earlier configure of the folder stays.
+  rm -f "$build/CMakeCache.txt"
+  cmake --preset package -B "$build" >/dev/null
+fi
+cmake --build "$build" --parallel "$(nproc)"
 
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB >cpack.log) || { cat "$build/cpack.log" >&2; exit 1; }

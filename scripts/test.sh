@@ -1,10 +1,73 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test of Tessivo: unit, widget (offscreen), end-to-end (Xvfb)
-# and the unit and widget tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test of Tessivo, in two trees made from the presets of
+# CMakePresets.json:
+#   build-release/  the program as the Debian package has it (g++, Debian's flags, /usr): its
+#                   start-up and end-to-end tests, the package made from this very tree and
+#                   checked, the sources' format, a configure with testing off
+#   build-asan/     clang++ with AddressSanitizer and UndefinedBehaviorSanitizer: the unit and
+#                   widget tests, and a minute of fuzzing of the list reader
+# The release tree is built first, and its tests start at once: the end-to-end tests spend most
+# of their time waiting on the program they play, and meanwhile the sanitizer tree is built and
+# tested on the cores they leave. Its build and tests run at the lowest priority (nice), so that
+# the end-to-end tests, which watch the clock, get a core whenever they need one. Each ctest runs
+# as many tests at once as the machine has cores; every line of a tree is marked with its name.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# How long each step took, said as it ends.
+step_start=$SECONDS
+took() {
+  echo "test.sh: $1 took $((SECONDS - step_start)) s"
+  step_start=$SECONDS
+}
+# Runs the command that follows with every line of its output marked with the tree $1 (its
+# status is the command's: pipefail is on).
+marked() {
+  local tree=$1
+  shift
+  "$@" 2>&1 | sed -u "s/^/[$tree] /"
+}
+
 bash scripts/install-deps.sh test
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-test --parallel "$(nproc)"
-ctest --test-dir build-test --output-on-failure --timeout 3000
+took "checking the packages"
+jobs=$(nproc)
+
+# Each configure runs on one core: both at once. A tree left by an earlier run keeps its cache
+# and takes the preset's values anew.
+pids=()
+for preset in release asan; do
+  mkdir -p "build-$preset"
+  cmake --preset "$preset" >"build-$preset/configure.log" 2>&1 &
+  pids+=($!)
+done
+for preset in release asan; do
+  wait "${pids[0]}" || { cat "build-$preset/configure.log" >&2; exit 1; }
+  pids=("${pids[@]:1}")
+done
+took "configuring build-release and build-asan"
+
+cmake --build --preset release --parallel "$jobs"
+took "building build-release"
+
+release_start=$SECONDS
+marked release ctest --preset release --parallel "$jobs" &
+release_pid=$!
+# Stopped with this script, were it to end first (a failure or an interruption).
+trap '[ -z "$release_pid" ] || pkill -TERM -P "$release_pid" 2>/dev/null' EXIT
+
+asan_status=0
+if marked asan nice -n 19 cmake --build --preset asan --parallel "$jobs"; then
+  took "building build-asan (beside the release tree's tests)"
+  marked asan nice -n 19 ctest --preset asan --parallel "$jobs" || asan_status=1
+  took "testing build-asan"
+else
+  asan_status=1
+fi
+
+release_status=0
+wait "$release_pid" || release_status=1
+release_pid=
+echo "test.sh: testing build-release took $((SECONDS - release_start)) s (from its start)"
+[ $asan_status -eq 0 ] || echo "test.sh: build-asan FAILED" >&2
+[ $release_status -eq 0 ] || echo "test.sh: build-release FAILED" >&2
+exit $((asan_status || release_status))

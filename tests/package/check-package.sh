@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Checks the Debian package as the package command makes it:
-#   check-package.sh <source folder> <work folder>
+# Checks the Debian package of a tree configured from the release preset, as the package command
+# makes it:
+#   check-package.sh <source folder> <build folder> <work folder>
 #
-# It builds the .deb with scripts/package.sh (in <work folder>/build), then checks its control
-# fields, that it holds exactly the expected files with the expected kinds and modes, that
-# lintian finds no error or warning, that the menu entry and the software-centre data pass
+# It makes the .deb of the build folder with scripts/package.sh --from (which refuses a tree
+# not configured as the release preset configures: Debian's flags, prefix /usr), then checks its
+# control fields, that it holds exactly the expected files with the expected kinds and modes,
+# that lintian finds no error or warning, that the menu entry and the software-centre data pass
 # their validators, and that the program unpacked from it (dpkg-deb -x into a temporary root,
 # never installed) starts under Xvfb with the packaged lists. Every check says what it found.
 set -uo pipefail
@@ -15,9 +17,10 @@ fail() {
 }
 log() { echo "package: $*"; }
 
-[ $# -eq 2 ] || fail "usage: check-package.sh <source folder> <work folder>"
+[ $# -eq 3 ] || fail "usage: check-package.sh <source folder> <build folder> <work folder>"
 source=$1
-work=$(realpath -m "$2")
+build=$2
+work=$(realpath -m "$3")
 mkdir -p "$work" || fail "cannot make $work"
 
 for tool in dpkg-deb lintian desktop-file-validate appstreamcli Xvfb xdotool; do
@@ -25,14 +28,14 @@ for tool in dpkg-deb lintian desktop-file-validate appstreamcli Xvfb xdotool; do
 done
 
 # --- the package command ------------------------------------------------------------------
-log "building the package (scripts/package.sh)"
-bash "$source/scripts/package.sh" "$work/build" >"$work/package.log" 2>&1 ||
+log "making the package of $build (scripts/package.sh --from)"
+bash "$source/scripts/package.sh" --from "$build" >"$work/package.log" 2>&1 ||
   fail "the package command failed; its output:
 $(tail -n 40 "$work/package.log")"
 deb=$(tail -n 1 "$work/package.log")
 [ -f "$deb" ] && [[ $deb == *.deb ]] ||
   fail "the last line of the package command is not a .deb: '$deb'"
-log "built $deb"
+log "made $deb"
 
 # --- control fields -----------------------------------------------------------------------
 field() { dpkg-deb -f "$deb" "$1"; }
