@@ -9,7 +9,7 @@
 // (N Italian-like words, 1,000,000 by default, code page 1252, CR LF) and two small ones, and
 // makes the main window on it with a random source that draws the big list as list 1. Then it
 // times, in this one process, taking turns (--runs of each, 5 by default, medians printed):
-//   load   loadListFile of the big list into an empty sorted word list, as the draw does;
+//   load   loadListFile of the big list with the user's collator, as the draw does;
 //   open   a click on "Liste" until the chooser's word list has been painted once: the active
 //          list copied into the chooser's model, the chooser shown (its list names checked, its
 //          list laid out) and painted, measured from inside its modal loop. Also printed: the
@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,11 +42,13 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QLocale>
 #include <QTimer>
+#include <variant>
 
 #include "lists/listfile.h"
 #include "lists/listfolder.h"
-#include "lists/sortedwordlist.h"
+#include "lists/wordcollator.h"
 #include "platform/desktop.h"
 #include "platform/theme.h"
 #include "ui/listchooser.h"
@@ -249,9 +252,6 @@ int main(int argc, char* argv[]) {
     }
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  tessivo::applyLook();
-
   std::string pattern =
       (std::filesystem::temp_directory_path() / "tessivo-chooser-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
@@ -259,6 +259,15 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   const std::filesystem::path programFolder = pattern;
+  // Only the lists written here are drawn from: the user's and the system's data folders point
+  // into the temporary folder too, where they hold no lists.
+  qputenv("XDG_DATA_HOME", (programFolder / "data-home").string().c_str());
+  qputenv("XDG_DATA_DIRS", (programFolder / "data-dirs").string().c_str());
+  QApplication app(argc, argv);
+  // Qt has set the user's locale; the figures are printed with a decimal point whatever it is.
+  std::setlocale(LC_NUMERIC, "C");
+  tessivo::applyLook();
+
   const std::filesystem::path listFolder = programFolder / "tutte_le_liste";
   std::filesystem::create_directory(listFolder);
   const std::string bigName = "grande.txt";
@@ -273,15 +282,23 @@ int main(int argc, char* argv[]) {
   const std::string bigPath = (listFolder / bigName).string();
   std::printf("list file: %zu words, %ju bytes (code page 1252, CR LF); collation %s\n", words,
               static_cast<std::uintmax_t>(std::filesystem::file_size(bigPath)),
-              tessivo::WordCollator::userLocaleName().c_str());
+              tessivo::WordCollator::localeNameFor(QLocale::system().collation()).c_str());
 
-  // The main window draws the big list as list 1.
-  const std::vector<std::string> found = tessivo::findListFiles(listFolder.string() + "/");
-  const int big = static_cast<int>(std::find(found.begin(), found.end(), bigName) - found.begin());
+  // The main window draws the big list as list 1, from the lists as the draw finds them.
+  const QString programPath = QString::fromStdString(programFolder.string());
+  const std::variant<QStringList, tessivo::ListError> found =
+      tessivo::findLists(tessivo::listFolders(programPath));
+  const QStringList* paths = std::get_if<QStringList>(&found);
+  const int big = paths ? static_cast<int>(paths->indexOf(QString::fromStdString(bigPath))) : -1;
+  if (big < 0 || paths->size() != 3) {
+    std::fprintf(stderr, "the list folder does not hold the three lists written\n");
+    std::filesystem::remove_all(programFolder);
+    return 1;
+  }
   BenchRandom random({big, big + 1, big + 2});
   BenchDesktop desktop;
   const Clock::time_point made = Clock::now();
-  tessivo::MainWindow game(desktop, random, programFolder.string());
+  tessivo::MainWindow game(desktop, random, programPath);
   const double drawSeconds = secondsSince(made);
   tessivo::ListChooser chooser(desktop, &game);
   game.setListChooser(&chooser);
@@ -294,11 +311,17 @@ int main(int argc, char* argv[]) {
   }
 
   // The load of the big list, as the draw does it.
+  const QString bigFile = QString::fromStdString(bigPath);
   auto timeLoad = [&] {
-    tessivo::SortedWordList list;
     const Clock::time_point start = Clock::now();
-    tessivo::loadListFile(bigPath, list);
-    return secondsSince(start);
+    const std::variant<tessivo::Words, tessivo::ListError> loaded =
+        tessivo::loadListFile(bigFile, tessivo::WordCollator::user());
+    const double took = secondsSince(start);
+    if (!std::holds_alternative<tessivo::Words>(loaded)) {
+      std::fprintf(stderr, "the big list did not load\n");
+      ++desktop.errors;
+    }
+    return took;
   };
 
   // Loads and openings take turns, so that a busy moment of the machine does not fall on one

@@ -1,4 +1,5 @@
-# List-load benchmark: loading a 1,000,000-line list file against `sort -f`.
+# List-load benchmark: loading a 1,000,000-line list file and the Italian dictionary against
+# `sort -f` on the same files.
 # Run: cmake --build <build> --target bench_listload_run
 #  (or: /usr/bin/python3 bench/listload.py <build>/bench/bench_listload)
 add_executable(bench_listload ${CMAKE_CURRENT_LIST_DIR}/listloadbench.cpp)

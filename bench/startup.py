@@ -13,13 +13,15 @@ What it does:
      with the sample lists beside it) and `bench_bare_window` (about 40 child widgets, nothing
      else), each under `bench_startup_watch`, which measures both the same way from outside:
        - time from process start to the first painted frame of its window (X DAMAGE events,
-         then the window's pixels are read back);
+         then the window's pixels are read back), and the CPU time the program had used by
+         then (less disturbed by other work on the machine than the time on the clock);
        - peak resident memory (VmHWM) 3 s after that frame;
        - CPU time and wake-ups (context switches of all threads) over the 10 s after that,
          while nobody touches the window.
      The order alternates from round to round, so neither program always goes first.
   3. Prints every run, the medians and the ratios game / bare window (targets: first frame
-     and peak memory at most 1.3; idle CPU time and wake-ups zero).
+     and peak memory at most 1.1; idle CPU time and wake-ups zero; the CPU time to the first
+     frame is shown beside the first frame's time).
 It prints figures only; it never passes or fails on them.
 """
 
@@ -32,7 +34,7 @@ import sys
 import tempfile
 import time
 
-FIELDS = ("first_frame_ms", "hwm_kb", "idle_cpu_us", "idle_wakeups")
+FIELDS = ("first_frame_ms", "first_frame_cpu_ms", "hwm_kb", "idle_cpu_us", "idle_wakeups")
 
 
 def free_display():
@@ -126,7 +128,8 @@ def main():
             for name in order:
                 r = run_once(watch, programs[name], env, args.settle, args.idle)
                 results[name].append(r)
-                print(f"  run {i + 1} {name:4}: first frame {float(r['first_frame_ms']):7.1f} ms, "
+                print(f"  run {i + 1} {name:4}: first frame {float(r['first_frame_ms']):7.1f} ms "
+                      f"(CPU {float(r['first_frame_cpu_ms']):5.1f} ms), "
                       f"peak {int(r['hwm_kb']) / 1024:6.1f} MiB, idle CPU "
                       f"{int(r['idle_cpu_us']) / 1000:6.2f} ms, wake-ups {r['idle_wakeups']:>4} "
                       f"({r['threads']})", flush=True)
@@ -142,15 +145,18 @@ def main():
     med = {name: {f: statistics.median(float(r[f]) for r in results[name]) for f in FIELDS}
            for name in programs}
     print()
-    print(f"{'median of ' + str(args.runs):16} {'first frame':>12} {'peak memory':>12} "
-          f"{'idle CPU':>10} {'idle wake-ups':>14}")
+    print(f"{'median of ' + str(args.runs):16} {'first frame':>12} {'CPU to it':>10} "
+          f"{'peak memory':>12} {'idle CPU':>10} {'idle wake-ups':>14}")
     for name, label in (("game", "game"), ("bare", "bare window")):
         m = med[name]
-        print(f"{label:16} {m['first_frame_ms']:9.1f} ms {m['hwm_kb'] / 1024:8.1f} MiB "
-              f"{m['idle_cpu_us'] / 1000:7.2f} ms {m['idle_wakeups']:14.0f}")
+        print(f"{label:16} {m['first_frame_ms']:9.1f} ms {m['first_frame_cpu_ms']:7.1f} ms "
+              f"{m['hwm_kb'] / 1024:8.1f} MiB {m['idle_cpu_us'] / 1000:7.2f} ms "
+              f"{m['idle_wakeups']:14.0f}")
     g, b = med["game"], med["bare"]
     print(f"{'game / bare':16} {g['first_frame_ms'] / b['first_frame_ms']:12.2f} "
-          f"{g['hwm_kb'] / b['hwm_kb']:12.2f}   (targets: <= 1.30, <= 1.30; idle: 0 ms, 0)")
+          f"{g['first_frame_cpu_ms'] / b['first_frame_cpu_ms']:10.2f} "
+          f"{g['hwm_kb'] / b['hwm_kb']:12.2f}   (targets: first frame <= 1.10, peak memory "
+          f"<= 1.10; idle: 0 ms, 0)")
     worst_cpu = max(int(r["idle_cpu_us"]) for r in results["game"])
     worst_wakeups = max(int(r["idle_wakeups"]) for r in results["game"])
     print(f"game while idle, worst run: {worst_cpu / 1000:.2f} ms CPU, {worst_wakeups} wake-ups "

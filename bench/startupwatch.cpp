@@ -12,6 +12,8 @@
 //                   into and then shows a painted picture: at least kPaintedColours different
 //                   pixel values (a window the server has only cleared has one). Drawing is
 //                   seen through the X DAMAGE extension, so no polling is involved.
+//   first_frame_cpu_ms  CPU time of all the program's threads (schedstat) up to that moment:
+//                   less disturbed than the wall time by other work on the machine
 //   colours         how many pixel values that first picture has (counting stops at 256)
 //   hwm_kb          peak resident memory (VmHWM) --settle seconds after the first frame
 //   rss_kb          resident memory (VmRSS) at the same moment
@@ -291,6 +293,7 @@ int main(int argc, char* argv[]) {
   std::map<xcb_window_t, std::uint32_t> damages;
   std::map<xcb_window_t, bool> ours;
   double firstFrameMs = -1;
+  double firstFrameCpuMs = -1;
   int colours = 0;
   const Clock::time_point deadline = start + std::chrono::seconds(60);
   pollfd fd = {xcb_get_file_descriptor(c), POLLIN, 0};
@@ -321,6 +324,9 @@ int main(int argc, char* argv[]) {
         colours = countColours(c, window, drawn->geometryWidth, drawn->geometryHeight, dump);
         if (colours >= kPaintedColours) {
           firstFrameMs = std::chrono::duration<double, std::milli>(seen - start).count();
+          long long cpuNs = 0;
+          for (const auto& [tid, thread] : sample(pid).threads) cpuNs += thread.cpuNs;
+          firstFrameCpuMs = static_cast<double>(cpuNs) / 1e6;
         }
       }
     }
@@ -360,9 +366,9 @@ int main(int argc, char* argv[]) {
     threads += (threads.empty() ? "" : ",") + thread.name + ":" + std::to_string(w);
   }
   std::printf(
-      "first_frame_ms=%.1f colours=%d hwm_kb=%ld rss_kb=%ld idle_cpu_ticks=%ld idle_cpu_us=%lld "
-      "idle_wakeups=%ld threads=%s\n",
-      firstFrameMs, colours, hwm, rss, after.cpuTicks - before.cpuTicks, cpuNs / 1000, wakeups,
-      threads.c_str());
+      "first_frame_ms=%.1f first_frame_cpu_ms=%.1f colours=%d hwm_kb=%ld rss_kb=%ld "
+      "idle_cpu_ticks=%ld idle_cpu_us=%lld idle_wakeups=%ld threads=%s\n",
+      firstFrameMs, firstFrameCpuMs, colours, hwm, rss, after.cpuTicks - before.cpuTicks,
+      cpuNs / 1000, wakeups, threads.c_str());
   return 0;
 }

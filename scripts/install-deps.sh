@@ -15,10 +15,11 @@ package=(dpkg-dev file)
 # pulseaudio-utils), run it under a headless Wayland compositor (weston, qt6-wayland) and listen
 # to it through the Orca screen reader (orca, which brings speech-dispatcher); they play accented
 # lists on the Italian keyboard layout (setxkbmap from x11-xkb-utils, the layouts in xkb-data).
+# The list-load benchmark also loads the Italian dictionary (witalian).
 test=(libgtest-dev xvfb xauth xdotool openbox x11-utils x11-xkb-utils xkb-data dbus dbus-x11
       at-spi2-core gir1.2-atspi-2.0 python3 python3-gi imagemagick locales time git libxcb1-dev
       clang-format lintian desktop-file-utils appstream pulseaudio pulseaudio-utils orca weston
-      qt6-wayland clang libclang-rt-14-dev)
+      qt6-wayland clang libclang-rt-14-dev witalian)
 
 want=("${build[@]}")
 case "${1:-run}" in
