@@ -2,9 +2,9 @@
 """List-load benchmark: how fast the game loads a big list file, measured against `sort -f`.
 
 Run (from /work/main, as root the first time: it generates the it_IT.UTF-8 locale):
-    cmake --build build-test --target bench_listload_run
+    cmake --build build-release --target bench_listload_run
 or, with the bench program already built:
-    /usr/bin/python3 bench/listload.py build-test/bench/bench_listload [--runs N] [--lines N]
+    /usr/bin/python3 bench/listload.py build-release/bench/bench_listload [--runs N] [--lines N]
         [--dictionary FILE] [--hostile [--limit SECONDS]]
 
 What it does:

@@ -5,7 +5,7 @@
 //   load_seconds=<...> error=<what went wrong> maxrss_kb=<...>
 // bench/listload.py starts it many times and compares it with `sort -f`; run that script, not
 // this program, for the figures:
-//   cmake --build build-test --target bench_listload_run
+//   cmake --build build-release --target bench_listload_run
 //
 // Usage: bench_listload FILE [--verify [WORDS]]
 //   --verify  after the timed load, checks the list (slow; not timed) against WORDS, a UTF-8

@@ -2,9 +2,9 @@
 """Start-up benchmark: the game's main window against a bare Qt Widgets window, under Xvfb.
 
 Run (from /work/main):
-    cmake --build build-test --target bench_startup_run
+    cmake --build build-release --target bench_startup_run
 or, with the programs already built:
-    /usr/bin/python3 bench/startup.py --build build-test [--runs N]
+    /usr/bin/python3 bench/startup.py --build build-release [--runs N]
 
 What it does:
   1. Starts a private Xvfb display (1280x1024, 24 bits) with the openbox window manager, and

@@ -1,5 +1,7 @@
 #include "lists/listfile.h"
 
+#include <unicode/unorm2.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -55,10 +57,42 @@ QString decodeBytes(QByteArrayView bytes) {
     return decodeCp1252(bytes);
   }
   const QByteArrayView afterMark = bytes.startsWith(kUtf8Mark) ? bytes.sliced(3) : bytes;
-  if (std::optional<QString> text = decodeStrictly(QStringConverter::Utf8, afterMark)) {
-    return *text;
+  if (afterMark.isValidUtf8()) {
+    // A second mark is the text's own, and kept.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(afterMark);
   }
   return decodeCp1252(bytes);
+}
+
+// `text` in composed form (NFC). ICU's composition takes time in proportion to the text, where
+// Qt's grows with the square of a long line's combining accents.
+QString composed(QString text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+  const auto* units = reinterpret_cast<const UChar*>(text.utf16());
+  const auto length = static_cast<int32_t>(text.size());
+  const int32_t done =
+      U_SUCCESS(status) ? unorm2_spanQuickCheckYes(nfc, units, length, &status) : 0;
+  if (U_FAILURE(status)) return text.normalized(QString::NormalizationForm_C);
+  if (done == length) return text;
+  // The part from the first character that may change on, composed; it starts at a boundary
+  // of composition, so the part before it stays as it is.
+  const int32_t rest = length - done;
+  QString result(done + rest, Qt::Uninitialized);
+  std::copy_n(text.constData(), done, result.data());
+  auto* out = reinterpret_cast<UChar*>(result.data()) + done;
+  int32_t made = unorm2_normalize(nfc, units + done, rest, out, rest, &status);
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    // A few characters compose to more than themselves.
+    status = U_ZERO_ERROR;
+    result.resize(done + made);
+    out = reinterpret_cast<UChar*>(result.data()) + done;
+    made = unorm2_normalize(nfc, units + done, rest, out, made, &status);
+  }
+  if (U_FAILURE(status)) return text.normalized(QString::NormalizationForm_C);
+  result.resize(done + made);
+  return result;
 }
 
 // The lines of `text` up to where it ends, each without its line end: `onLine` is called with
@@ -79,6 +113,7 @@ void forEachLine(QStringView text, OnLine&& onLine) {
 // see it and it is never part of the word.
 Word wordOfLine(QStringView line) {
   if (const qsizetype nul = line.indexOf(u'\0'); nul >= 0) line.truncate(nul);
+  if (line.endsWith(u'\r')) line.chop(1);
   if (!line.contains(u'\r')) return line.trimmed().toString();
   Word word;
   word.reserve(line.size());
@@ -86,7 +121,7 @@ Word wordOfLine(QStringView line) {
     if (c != u'\r') word.append(c);
   }
   // A CR dropped from between a letter and its accent leaves them side by side: composed again.
-  return word.normalized(QString::NormalizationForm_C).trimmed();
+  return composed(word).trimmed();
 }
 
 ListError errorAbout(const QString& path, ListError::Kind kind, int systemError = 0) {
@@ -118,7 +153,7 @@ ListError openFailure(const QString& path, int err) {
 }  // namespace
 
 QString decodeListText(QByteArrayView bytes) {
-  return decodeBytes(bytes).normalized(QString::NormalizationForm_C);
+  return composed(decodeBytes(bytes));
 }
 
 bool isWordProcessorFile(QByteArrayView bytes) {

@@ -69,9 +69,14 @@ std::variant<QStringList, ListError> findListFiles(const QString& folder) {
   }
   if (!info.isDir()) return unreadableFolder(folder, ENOTDIR);
   if (!info.isReadable() || !info.isExecutable()) return unreadableFolder(folder, EACCES);
-  const QDir dir(folder, QStringLiteral("*.txt"), QDir::Unsorted,
-                 QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  return dir.entryList();
+  // The names are matched here rather than by a name filter of QDir's, which would load a
+  // regular expression engine for one ending.
+  QStringList names = QDir(folder).entryList(
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+  names.removeIf([](const QString& name) {
+    return !name.endsWith(QLatin1StringView(".txt"), Qt::CaseInsensitive);
+  });
+  return names;
 }
 
 std::variant<QStringList, ListError> findLists(const QStringList& folders) {
