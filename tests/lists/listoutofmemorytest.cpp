@@ -58,7 +58,33 @@ void* operator new(std::size_t size) {
   throw std::bad_alloc();
 }
 
+// The forms that do not throw (a stable sort asks for its buffer so) count and fail alike, and
+// every block is given back to the same malloc.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+
 void operator delete(void* block) noexcept {
+  std::free(block);
+}
+
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+  std::free(block);
+}
+
+void operator delete[](void* block) noexcept {
+  std::free(block);
+}
+
+void operator delete[](void* block, std::size_t) noexcept {
   std::free(block);
 }
 
