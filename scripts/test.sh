@@ -50,7 +50,7 @@ cmake --build --preset release --parallel "$jobs"
 took "building build-release"
 
 release_start=$SECONDS
-marked release ctest --preset release --parallel "$jobs" &
+marked release ctest --preset release --parallel "$jobs" --output-log build-release/ctest.log &
 release_pid=$!
 # Stopped with this script, were it to end first (a failure or an interruption).
 trap '[ -z "$release_pid" ] || pkill -TERM -P "$release_pid" 2>/dev/null' EXIT
@@ -58,7 +58,8 @@ trap '[ -z "$release_pid" ] || pkill -TERM -P "$release_pid" 2>/dev/null' EXIT
 asan_status=0
 if marked asan nice -n 19 cmake --build --preset asan --parallel "$jobs"; then
   took "building build-asan (beside the release tree's tests)"
-  marked asan nice -n 19 ctest --preset asan --parallel "$jobs" || asan_status=1
+  marked asan nice -n 19 ctest --preset asan --parallel "$jobs" --output-log build-asan/ctest.log ||
+    asan_status=1
   took "testing build-asan"
 else
   asan_status=1
@@ -68,6 +69,18 @@ release_status=0
 wait "$release_pid" || release_status=1
 release_pid=
 echo "test.sh: testing build-release took $((SECONDS - release_start)) s (from its start)"
+
+# Both trees' counts in one closing line.
+passed=0
+failed=0
+for preset in release asan; do
+  read -r f t < <(sed -n 's/.* tests passed, \([0-9]*\) tests\? failed out of \([0-9]*\).*/\1 \2/p' \
+                    "build-$preset/ctest.log" 2>/dev/null | tail -1) || true
+  passed=$((passed + ${t:-0} - ${f:-0}))
+  failed=$((failed + ${f:-0}))
+  f= t=
+done
 [ $asan_status -eq 0 ] || echo "test.sh: build-asan FAILED" >&2
 [ $release_status -eq 0 ] || echo "test.sh: build-release FAILED" >&2
+echo "$passed passed, $failed failed"
 exit $((asan_status || release_status))
