@@ -22,11 +22,6 @@
 
 using namespace Qt::StringLiterals;
 
-// Words in failure messages as their text, not their bytes.
-void PrintTo(const QString& text, std::ostream* os) {
-  *os << '"' << text.toStdString() << '"';
-}
-
 namespace tessivo {
 namespace {
 

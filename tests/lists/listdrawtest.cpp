@@ -21,10 +21,6 @@
 #include "support/testsupport.h"
 #include "ui/listerrortext.h"
 
-static void PrintTo(const QString& text, std::ostream* os) {
-  *os << '"' << text.toStdString() << '"';
-}
-
 namespace tessivo {
 namespace {
 

@@ -26,10 +26,6 @@
 #include "support/testsupport.h"
 #include "ui/listerrortext.h"
 
-static void PrintTo(const QString& text, std::ostream* os) {
-  *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 std::atomic<long> g_failing{-1};  // the number of the allocation that fails; -1: none

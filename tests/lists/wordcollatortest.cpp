@@ -19,23 +19,6 @@
 
 #include "support/testsupport.h"
 
-// A word in failure messages: printable ASCII as it is, every other character as \uXXXX; long
-// words shortened with their length.
-static void PrintTo(const QString& text, std::ostream* os) {
-  const bool cut = text.size() > 40;
-  *os << '"';
-  for (const QChar c : cut ? QStringView(text).first(20) : QStringView(text)) {
-    if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
-      *os << static_cast<char>(c.unicode());
-    } else {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\u%04X", c.unicode());
-      *os << code;
-    }
-  }
-  *os << (cut ? "...\" (" + std::to_string(text.size()) + " characters)" : "\"");
-}
-
 namespace tessivo {
 namespace {
 

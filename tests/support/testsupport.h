@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,10 @@
 #include "core/words.h"
 #include "game/gameview.h"
 #include "lists/wordcollator.h"
+
+// A word in failure messages: printable ASCII as it is, every other character as \uXXXX, so
+// that marks, controls and look-alike letters show; long words shortened with their length.
+void PrintTo(const QString& text, std::ostream* os);
 
 namespace tessivo::test {
 
