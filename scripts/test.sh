@@ -49,11 +49,29 @@ took "configuring build-release and build-asan"
 cmake --build --preset release --parallel "$jobs"
 took "building build-release"
 
-release_start=$SECONDS
-marked release ctest --preset release --parallel "$jobs" &
+{
+  release_start=$SECONDS
+  status=0
+  marked release ctest --preset release --parallel "$jobs" || status=$?
+  echo "test.sh: testing build-release (beside build-asan) took $((SECONDS - release_start)) s"
+  exit $status
+} &
 release_pid=$!
-# Stopped with this script, were it to end first (a failure or an interruption).
-trap '[ -z "$release_pid" ] || pkill -TERM -P "$release_pid" 2>/dev/null' EXIT
+# Stopped with this script, were it to end first (a failure or an interruption): ctest and every
+# test it runs (an end-to-end test then ends what it started).
+descendants() {
+  local child
+  for child in $(pgrep -P "$1"); do
+    echo "$child"
+    descendants "$child"
+  done
+}
+stop_release_tests() {
+  [ -n "$release_pid" ] || return 0
+  # shellcheck disable=SC2046  # one process id a word
+  kill -TERM $(descendants "$release_pid") 2>/dev/null || true
+}
+trap stop_release_tests EXIT
 
 asan_status=0
 if marked asan nice -n 19 cmake --build --preset asan --parallel "$jobs"; then
@@ -67,7 +85,6 @@ fi
 release_status=0
 wait "$release_pid" || release_status=1
 release_pid=
-echo "test.sh: testing build-release took $((SECONDS - release_start)) s (from its start)"
 [ $asan_status -eq 0 ] || echo "test.sh: build-asan FAILED" >&2
 [ $release_status -eq 0 ] || echo "test.sh: build-release FAILED" >&2
 exit $((asan_status || release_status))
