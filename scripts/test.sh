@@ -59,11 +59,18 @@ took "building build-release"
 release_pid=$!
 # Stopped with this script, were it to end first (a failure or an interruption): ctest and every
 # test it runs (an end-to-end test then ends what it started).
+# The processes under process $1, read from /proc (procps may be missing).
 descendants() {
-  local child
-  for child in $(pgrep -P "$1"); do
-    echo "$child"
-    descendants "$child"
+  local stat line fields pid
+  for stat in /proc/[0-9]*/stat; do
+    read -r line 2>/dev/null <"$stat" || continue
+    # shellcheck disable=SC2206  # the fields after the name: state, parent, ...
+    fields=(${line##*) })
+    [ "${fields[1]}" = "$1" ] || continue
+    pid=${stat#/proc/}
+    pid=${pid%/stat}
+    echo "$pid"
+    descendants "$pid"
   done
 }
 stop_release_tests() {
