@@ -27,6 +27,28 @@ marked() {
   shift
   "$@" 2>&1 | sed -u "s/^/[$tree] /"
 }
+# The processes under process $1, read from /proc (procps may be missing).
+descendants() {
+  local stat line fields pid
+  for stat in /proc/[0-9]*/stat; do
+    read -r line 2>/dev/null <"$stat" || continue
+    # shellcheck disable=SC2206  # the fields after the name: state, parent, ...
+    fields=(${line##*) })
+    [ "${fields[1]}" = "$1" ] || continue
+    pid=${stat#/proc/}
+    pid=${pid%/stat}
+    echo "$pid"
+    descendants "$pid"
+  done
+}
+# Whatever the script started is ended with it, were it to end first (a failure or an
+# interruption): the builds, both ctest runs and every test they run (an end-to-end test then
+# ends what it started).
+stop_everything() {
+  # shellcheck disable=SC2046  # one process id a word
+  kill -TERM $(descendants $$) 2>/dev/null || true
+}
+trap stop_everything EXIT
 
 bash scripts/install-deps.sh test
 took "checking the packages"
@@ -57,28 +79,6 @@ took "building build-release"
   exit $status
 } &
 release_pid=$!
-# Stopped with this script, were it to end first (a failure or an interruption): ctest and every
-# test it runs (an end-to-end test then ends what it started).
-# The processes under process $1, read from /proc (procps may be missing).
-descendants() {
-  local stat line fields pid
-  for stat in /proc/[0-9]*/stat; do
-    read -r line 2>/dev/null <"$stat" || continue
-    # shellcheck disable=SC2206  # the fields after the name: state, parent, ...
-    fields=(${line##*) })
-    [ "${fields[1]}" = "$1" ] || continue
-    pid=${stat#/proc/}
-    pid=${pid%/stat}
-    echo "$pid"
-    descendants "$pid"
-  done
-}
-stop_release_tests() {
-  [ -n "$release_pid" ] || return 0
-  # shellcheck disable=SC2046  # one process id a word
-  kill -TERM $(descendants "$release_pid") 2>/dev/null || true
-}
-trap stop_release_tests EXIT
 
 asan_status=0
 if marked asan nice -n 19 cmake --build --preset asan --parallel "$jobs"; then
@@ -91,7 +91,6 @@ fi
 
 release_status=0
 wait "$release_pid" || release_status=1
-release_pid=
 [ $asan_status -eq 0 ] || echo "test.sh: build-asan FAILED" >&2
 [ $release_status -eq 0 ] || echo "test.sh: build-release FAILED" >&2
 exit $((asan_status || release_status))
