@@ -27,6 +27,28 @@ marked() {
   shift
   "$@" 2>&1 | sed -u "s/^/[$tree] /"
 }
+# The processes under process $1, read from /proc (procps may be missing).
+descendants() {
+  local stat line fields pid
+  for stat in /proc/[0-9]*/stat; do
+    read -r line 2>/dev/null <"$stat" || continue
+    # shellcheck disable=SC2206  # the fields after the name: state, parent, ...
+    fields=(${line##*) })
+    [ "${fields[1]}" = "$1" ] || continue
+    pid=${stat#/proc/}
+    pid=${pid%/stat}
+    echo "$pid"
+    descendants "$pid"
+  done
+}
+# Whatever the script started is ended with it, were it to end first (a failure or an
+# interruption): the builds, both ctest runs and every test they run (an end-to-end test then
+# ends what it started).
+stop_everything() {
+  # shellcheck disable=SC2046  # one process id a word
+  kill -TERM $(descendants $$) 2>/dev/null || true
+}
+trap stop_everything EXIT
 
 bash scripts/install-deps.sh test
 took "checking the packages"
@@ -49,11 +71,15 @@ took "configuring build-release and build-asan"
 cmake --build --preset release --parallel "$jobs"
 took "building build-release"
 
-release_start=$SECONDS
-marked release ctest --preset release --parallel "$jobs" --output-log build-release/ctest.log &
+{
+  release_start=$SECONDS
+  status=0
+  marked release ctest --preset release --parallel "$jobs" --output-log build-release/ctest.log ||
+    status=$?
+  echo "test.sh: testing build-release (beside build-asan) took $((SECONDS - release_start)) s"
+  exit $status
+} &
 release_pid=$!
-# Stopped with this script, were it to end first (a failure or an interruption).
-trap '[ -z "$release_pid" ] || pkill -TERM -P "$release_pid" 2>/dev/null' EXIT
 
 asan_status=0
 if marked asan nice -n 19 cmake --build --preset asan --parallel "$jobs"; then
@@ -67,9 +93,6 @@ fi
 
 release_status=0
 wait "$release_pid" || release_status=1
-release_pid=
-echo "test.sh: testing build-release took $((SECONDS - release_start)) s (from its start)"
-
 # Both trees' counts in one closing line.
 passed=0
 failed=0
