@@ -12,6 +12,11 @@ QString resultText(const Answer& answer) {
          (answer.right ? QStringLiteral("\" CORRETTO") : QStringLiteral("\" SBAGLIATO"));
 }
 
+QString shownListName(const QString& name) {
+  QString shown = name;
+  return shown.replace(u'_', u' ');
+}
+
 QString scoreText(const Answer& answer) {
   return QStringLiteral("%1 / %2").arg(answer.score).arg(answer.asked);
 }

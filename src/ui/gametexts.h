@@ -26,6 +26,10 @@ QString finalMessage(const GameOver& end);
 // The missed words as a screen reader is told them, each spelled out, or an empty text.
 QString missedWordsSpoken(const GameOver& end);
 
+// A list's name as the windows show it: each "_" of its file name as a space ("frutta a mano"
+// for frutta_a_mano.txt), as "_" on screen stands for a missing letter.
+QString shownListName(const QString& name);
+
 // "Ripeti gli errori": the final message's button that plays the missed words again.
 inline const QString kRepeatMissed = QStringLiteral("Ripeti gli errori");
 

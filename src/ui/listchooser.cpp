@@ -16,6 +16,7 @@
 #include "platform/panelbutton.h"
 #include "platform/theme.h"
 #include "platform/windowplacement.h"
+#include "ui/gametexts.h"
 #include "ui/listerrortext.h"
 
 namespace tessivo {
@@ -183,7 +184,7 @@ void ListChooser::showListNames() {
       return;
     }
     PanelButton* button = m_listButtons[i];
-    button->setCaption(list.name);
+    button->setCaption(shownListName(list.name));
     // Where the list comes from, and its key.
     button->setToolTip(list.path + QLatin1Char('\n') +
                        button->shortcut().toString(QKeySequence::NativeText));

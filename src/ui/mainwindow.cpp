@@ -334,7 +334,8 @@ void MainWindow::play(const WordList& list, int drawIndex, bool missedOnly) {
 }
 
 void MainWindow::showListName() {
-  m_listLabel->setText(m_played.name + (m_missedOnly ? QStringLiteral(" (errori)") : QString()) +
+  m_listLabel->setText(shownListName(m_played.name) +
+                       (m_missedOnly ? QStringLiteral(" (errori)") : QString()) +
                        QStringLiteral(" :"));
   m_listLabel->adjustSize();
 }

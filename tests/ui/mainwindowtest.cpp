@@ -288,6 +288,7 @@ class MainWindowTest : public QObject {
   void layout_data();
   void layout();
   void windowAndKeyboard();
+  void listNameShowsNoGap();
 
   void focusIsOnAAtStart();
   void keyRouting_data();
@@ -456,6 +457,19 @@ void MainWindowTest::layout() {
     const QPoint probe = widget->mapTo(&w, QPoint(widget->width() - 4, 2));
     QCOMPARE(image.pixelColor(probe), background);
   }
+}
+
+void MainWindowTest::listNameShowsNoGap() {
+  // "_" on screen stands for a missing letter: the list label writes a file name's "_" as a
+  // space.
+  Fixture f;
+  for (const char* name : {"frutta_a_mano.txt", "le_doppie.txt", "_vocali.txt"}) {
+    f.writeList(name, {u"CASA"_s});
+  }
+  f.open();
+  const QString label = f.child<QLabel>("listLabel")->text();
+  QVERIFY2(QStringList({u"frutta a mano :"_s, u"le doppie :"_s, u" vocali :"_s}).contains(label),
+           qPrintable(label));
 }
 
 void MainWindowTest::windowAndKeyboard() {
