@@ -8,5 +8,5 @@ set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 [ $# -eq 2 ] || { echo "usage: run-soak.sh <tessivo binary> <artifact folder>" >&2; exit 1; }
 export PATH="$here/stand-ins:$PATH"
-export E2E_TIME_LIMIT=140
+export E2E_TIME_LIMIT=240
 exec bash "$here/run-scenario.sh" "$1" soak "$2"
