@@ -14,7 +14,6 @@ namespace {
 constexpr int kColumns = 13;
 constexpr int kButtonSize = 44;
 constexpr int kStep = 48;     // from one column to the next
-constexpr int kRowStep = 50;  // from one row to the next
 
 }  // namespace
 
