@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kColumns = 13;
 constexpr int kButtonSize = 44;
-constexpr int kStep = 48;     // from one column to the next
+constexpr int kStep = 48;  // from one column to the next
 
 }  // namespace
 
