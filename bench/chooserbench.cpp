@@ -162,17 +162,16 @@ class BenchDesktop final : public tessivo::Desktop {
   void showMessage(QWidget*, const QString& text) override {
     std::fprintf(stderr, "message: %s\n", qPrintable(text));
   }
-  bool showMessageWithChoice(QWidget* parent, const QString& text, const QString&,
-                             const QString&) override {
-    showMessage(parent, text);
-    return false;
+  int ask(QWidget* parent, const tessivo::Question& question) override {
+    showMessage(parent, question.text);
+    return question.escapeButton;
   }
   void showError(QWidget*, const QString& message) override {
     std::fprintf(stderr, "error: %s\n", qPrintable(message));
     ++errors;
   }
   QString chooseListFile(QWidget*, const QString&) override { return {}; }
-  void beep() override {}
+  void playSound(tessivo::GameSound) override {}
   void openMailLink(const QString&, QObject*, std::function<void(bool)> done) override {
     done(false);
   }

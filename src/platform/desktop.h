@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QObject;
@@ -8,25 +9,38 @@ class QWidget;
 
 namespace tessivo {
 
+// The game's two sounds: a right answer's and a wrong one's.
+enum class GameSound { Right, Wrong };
+
+// A message box that asks: a line in large print (none when empty), the text below it, and its
+// buttons, left to right.
+struct Question {
+  QString headline;
+  QString text;
+  QStringList buttons;
+  int defaultButton = 0;  // the button Enter presses, which has the focus
+  int escapeButton = 0;   // what Esc and the close box give
+  // What a screen reader hears as well, with the default button, when the box comes up.
+  QString spoken;
+};
+
 // What the windows ask of the desktop. The program uses QtDesktop; tests pass a recording fake.
 class Desktop {
  public:
   virtual ~Desktop() = default;
   // The plain message box: the application's title, the text, one OK button; modal.
   virtual void showMessage(QWidget* parent, const QString& text) = 0;
-  // The plain message box with a second button, `choice`, before OK; OK is the default (Enter)
-  // and what Esc gives. A screen reader also hears `spoken` when the box comes up. Returns
-  // whether `choice` was pressed.
-  virtual bool showMessageWithChoice(QWidget* parent, const QString& text, const QString& choice,
-                                     const QString& spoken) = 0;
+  // The message box of `question`, with the application's title; modal. Returns the index of
+  // the button pressed.
+  virtual int ask(QWidget* parent, const Question& question) = 0;
   // The error box: the message with a full stop added, the application's title, the error
   // icon and an OK button; modal.
   virtual void showError(QWidget* parent, const QString& message) = 0;
   // The desktop's dialog for opening a file, showing list files ("*.txt") of `folder` first.
   // Returns the path of the file chosen, or an empty text when none was.
   virtual QString chooseListFile(QWidget* parent, const QString& folder) = 0;
-  // The warning sound; returns at once.
-  virtual void beep() = 0;
+  // Plays `sound`, unless the desktop's event sounds are switched off; returns at once.
+  virtual void playSound(GameSound sound) = 0;
   // Hands a "mailto:" link to the desktop's opener and returns at once; `done` runs later on
   // this thread with whether the desktop took it (never, when `context` is gone by then).
   virtual void openMailLink(const QString& link, QObject* context,

@@ -28,17 +28,31 @@ void QtDesktop::showMessage(QWidget* parent, const QString& text) {
   box.exec();
 }
 
-bool QtDesktop::showMessageWithChoice(QWidget* parent, const QString& text, const QString& choice,
-                                      const QString& spoken) {
-  QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::NoButton, parent);
-  const QAbstractButton* chosen = box.addButton(choice, QMessageBox::AcceptRole);
-  QAbstractButton* ok = box.addButton(QMessageBox::Ok);
-  box.setDefaultButton(static_cast<QPushButton*>(ok));
-  box.setEscapeButton(ok);
+int QtDesktop::ask(QWidget* parent, const Question& question) {
+  QMessageBox box(QMessageBox::NoIcon, applicationTitle(), QString(), QMessageBox::NoButton,
+                  parent);
+  if (question.headline.isEmpty()) {
+    box.setText(question.text);
+  } else {
+    // The headline in large print, the text as usual below it.
+    box.setTextFormat(Qt::RichText);
+    QString text = question.text.toHtmlEscaped();
+    text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    box.setText(QStringLiteral("<p style=\"font-size:28px; font-weight:bold\">%1</p><p>%2</p>")
+                    .arg(question.headline.toHtmlEscaped(), text));
+  }
+  QList<QAbstractButton*> buttons;
+  for (const QString& text : question.buttons) {
+    buttons << box.addButton(text, QMessageBox::AcceptRole);
+  }
+  QAbstractButton* defaultButton = buttons.value(question.defaultButton);
+  box.setDefaultButton(static_cast<QPushButton*>(defaultButton));
+  box.setEscapeButton(buttons.value(question.escapeButton));
   // The screen reader reads the box's text, then the focused button with its description.
-  ok->setAccessibleDescription(spoken);
+  if (defaultButton) defaultButton->setAccessibleDescription(question.spoken);
   box.exec();
-  return box.clickedButton() == chosen;
+  const auto pressed = buttons.indexOf(box.clickedButton());
+  return pressed < 0 ? question.escapeButton : static_cast<int>(pressed);
 }
 
 void QtDesktop::showError(QWidget* parent, const QString& message) {
@@ -53,8 +67,8 @@ QString QtDesktop::chooseListFile(QWidget* parent, const QString& folder) {
       QStringLiteral("Liste di parole (*.txt *.TXT);;Tutti i file (*)"));
 }
 
-void QtDesktop::beep() {
-  m_warningSound.play();
+void QtDesktop::playSound(GameSound sound) {
+  if (sound == GameSound::Wrong) m_warningSound.play();
 }
 
 void QtDesktop::openMailLink(const QString& link, QObject* context,

@@ -13,11 +13,10 @@ class QtDesktop : public Desktop {
   void openWarningSound() { m_warningSound.open(); }
 
   void showMessage(QWidget* parent, const QString& text) override;
-  bool showMessageWithChoice(QWidget* parent, const QString& text, const QString& choice,
-                             const QString& spoken) override;
+  int ask(QWidget* parent, const Question& question) override;
   void showError(QWidget* parent, const QString& message) override;
   QString chooseListFile(QWidget* parent, const QString& folder) override;
-  void beep() override;
+  void playSound(GameSound sound) override;
   void openMailLink(const QString& link, QObject* context,
                     std::function<void(bool taken)> done) override;
 

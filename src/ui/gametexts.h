@@ -32,5 +32,9 @@ QString shownListName(const QString& name);
 
 // "Ripeti gli errori": the final message's button that plays the missed words again.
 inline const QString kRepeatMissed = QStringLiteral("Ripeti gli errori");
+// "Nuova partita": the final message's button that plays the same list again.
+inline const QString kNewGame = QStringLiteral("Nuova partita");
+// "Chiudi": the final message's button that leaves the ended game on screen.
+inline const QString kCloseFinalMessage = QStringLiteral("Chiudi");
 
 }  // namespace tessivo

@@ -394,7 +394,7 @@ void MainWindow::showAnswer(const Answer& answer) {
   m_score->setText(scoreText(answer));
   // The score goes with the result it follows, in one announcement.
   m_announcer->announce(m_result->text() + QStringLiteral(", ") + m_score->text());
-  if (!answer.right) m_desktop.beep();
+  m_desktop.playSound(answer.right ? GameSound::Right : GameSound::Wrong);
 }
 
 void MainWindow::clearResult() {
@@ -408,17 +408,24 @@ void MainWindow::showGameOver(const GameOver& end) {
   const QString missedSpoken = missedWordsSpoken(end);
   m_announcer->announce(missedSpoken);
   m_announcer->flush();
-  if (end.missed.empty()) {
-    m_desktop.showMessage(this, finalMessage(end));
-    return;
-  }
-  if (!m_desktop.showMessageWithChoice(this, finalMessage(end), kRepeatMissed, missedSpoken)) {
-    return;
-  }
-  // A new game on the missed words, once the game has finished telling its end.
-  const WordList missed{m_played.name, m_played.path, makeSnapshot(end.missed)};
+  // The box offers the missed words again (when there are), the same list again, or to stay on
+  // the ended game; Enter takes the first, Esc the last.
+  Question question{.headline = {}, .text = finalMessage(end), .buttons = {}};
+  if (!end.missed.empty()) question.buttons << kRepeatMissed;
+  question.buttons << kNewGame << kCloseFinalMessage;
+  question.escapeButton = static_cast<int>(question.buttons.size()) - 1;
+  question.spoken = missedSpoken;
+  const QString pressed = question.buttons.value(m_desktop.ask(this, question));
+  if (pressed == kCloseFinalMessage) return;
+  // The new game starts once the game has finished telling its end.
+  const WordList list = pressed == kRepeatMissed
+                            ? WordList{m_played.name, m_played.path, makeSnapshot(end.missed)}
+                            : m_played;
+  const bool missedOnly = pressed == kRepeatMissed || m_missedOnly;
+  const int drawIndex = pressed == kRepeatMissed ? -1 : m_playedIndex;
   QMetaObject::invokeMethod(
-      this, [this, missed] { play(missed, -1, true); }, Qt::QueuedConnection);
+      this, [this, list, drawIndex, missedOnly] { play(list, drawIndex, missedOnly); },
+      Qt::QueuedConnection);
 }
 
 }  // namespace tessivo

@@ -973,7 +973,7 @@ void DialogsTest::emptyListConfirmed() {
 
   letter(U'C')->click();
   QTest::mouseClick(childOf<QAbstractButton>(m_game.get(), "skip"), Qt::LeftButton);
-  QCOMPARE(m_desktop->beeps, 1);
+  QCOMPARE(m_desktop->wrongSounds, 1);
   QCOMPARE(mainText("result"), QString());
   QCOMPARE(mainText("wordPanel"), QStringLiteral("Parola da completare"));
   QCOMPARE(m_desktop->errors, QStringList());

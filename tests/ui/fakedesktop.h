@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -16,23 +17,25 @@ class FakeDesktop final : public Desktop {
  public:
   void showMessage(QWidget*, const QString& text) override {
     messages << text;
-    choicesOffered << QString();
     if (whileMessageShown) whileMessageShown();
   }
-  bool showMessageWithChoice(QWidget*, const QString& text, const QString& choice,
-                             const QString& spoken) override {
-    messages << text;
-    spokenWithMessages << spoken;
-    choicesOffered << choice;
+  int ask(QWidget*, const Question& question) override {
+    questions.push_back(question);
+    messages << question.text;
     if (whileMessageShown) whileMessageShown();
-    return takeChoice;
+    if (answers.empty()) return question.escapeButton;
+    const QString answer = answers.takeFirst();
+    const auto index = question.buttons.indexOf(answer);
+    return index < 0 ? question.escapeButton : static_cast<int>(index);
   }
   void showError(QWidget*, const QString& message) override { errors << message; }
   QString chooseListFile(QWidget*, const QString& folder) override {
     fileDialogFolders << folder;
     return fileChosen;
   }
-  void beep() override { ++beeps; }
+  void playSound(GameSound sound) override {
+    ++(sound == GameSound::Right ? rightSounds : wrongSounds);
+  }
   void openMailLink(const QString& link, QObject* context,
                     std::function<void(bool)> done) override {
     mailLinks << link;
@@ -40,11 +43,13 @@ class FakeDesktop final : public Desktop {
   }
 
   QStringList messages;
-  QStringList spokenWithMessages;  // what a message with a choice gives a screen reader
-  QStringList choicesOffered;      // for each message, its second button, or a null string
-  bool takeChoice = false;         // whether a message with a second button is answered with it
+  QList<Question> questions;  // the questions asked, each also in `messages`
+  // The buttons pressed on the next questions, by their text, first first; when none is left
+  // (or a text no button has), the box is closed with Esc.
+  QStringList answers;
   QStringList errors;
-  int beeps = 0;
+  int rightSounds = 0;
+  int wrongSounds = 0;
   QStringList fileDialogFolders;  // where each file dialog opened
   QString fileChosen;             // what the file dialog answers; empty: none chosen
   QStringList mailLinks;

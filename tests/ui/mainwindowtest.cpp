@@ -595,7 +595,7 @@ void MainWindowTest::keyRouting() {
 
   QVERIFY(f.window->isVisible());
   QCOMPARE(f.result(), result);
-  QCOMPARE(f.desktop.beeps, judged);
+  QCOMPARE(f.desktop.wrongSounds, judged);
   QCOMPARE(f.score(), judged > 0 ? QStringLiteral("0 / 1") : QString());
   QCOMPARE(f.focusName(), focusAfter);
   QCOMPARE(f.child<QCheckBox>("easyMode")->isChecked(), facileAfter);
@@ -836,7 +836,7 @@ void MainWindowTest::shortcuts() {
     if (step == QLatin1String("easyOff")) f.click(f.child<QCheckBox>("easyMode"));
     if (step == QLatin1String("right")) f.click(f.letter(u'C'));
   }
-  const int beeps = f.desktop.beeps;
+  const int beeps = f.desktop.wrongSounds;
   const QString focus = f.focusName();
 
   const QChar letter = QLatin1Char(static_cast<char>(key - Qt::Key_A + 'a'));
@@ -847,7 +847,7 @@ void MainWindowTest::shortcuts() {
   QCOMPARE(w.isVisible(), shownAfter);
   QCOMPARE(f.word(), wordAfter);
   QCOMPARE(f.result(), result);
-  QCOMPARE(f.desktop.beeps, beeps);
+  QCOMPARE(f.desktop.wrongSounds, beeps);
   QCOMPARE(f.child<QCheckBox>("easyMode")->isChecked(), facileAfter);
   QCOMPARE(f.child<QAbstractButton>("skip")->isVisibleTo(&w), facileAfter);
   if (shownAfter) QCOMPARE(f.focusName(), focus);
@@ -935,7 +935,7 @@ void MainWindowTest::enterPressesAFocusedCommand() {
   QVERIFY(w.isVisible());
   QCOMPARE(f.word(), QStringLiteral("_ELA"));
   QCOMPARE(f.result(), QString());
-  QCOMPARE(f.desktop.beeps, 0);
+  QCOMPARE(f.desktop.wrongSounds, 0);
   // The focus goes back to "Liste" when the window is active again.
   QCOMPARE(w.focusWidget(), f.child("lists"));
 }
@@ -980,7 +980,7 @@ void MainWindowTest::eachPressOfADoubleClickOnALetterCounts() {
   f.writeSameLists({u"MELA"_s});
   f.open();
   f.doubleClick(f.letter(u'Y'));
-  QCOMPARE(f.desktop.beeps, 2);
+  QCOMPARE(f.desktop.wrongSounds, 2);
   QCOMPARE(f.result(), wrongText("Y"));
 }
 
@@ -1032,7 +1032,7 @@ void MainWindowTest::wholeGame() {
       offer(otherLetter(hidden));
       ++wrong;
       QCOMPARE(f.result(), wrongText(otherLetter(hidden)));
-      QCOMPARE(f.desktop.beeps, wrong);
+      QCOMPARE(f.desktop.wrongSounds, wrong);
       if (!easy) continue;  // moved on to the next word
       QCOMPARE(f.shown().first, entry);
     }
@@ -1062,7 +1062,7 @@ void MainWindowTest::wholeGame() {
   f.type(Qt::Key_Return, QStringLiteral("\r"));
   f.click(f.child<QAbstractButton>("skip"));
   QTest::qWait(50);
-  QCOMPARE(f.desktop.beeps, wrong);
+  QCOMPARE(f.desktop.wrongSounds, wrong);
   QCOMPARE(f.desktop.messages.size(), 1);
   QCOMPARE(f.word(), lastWord);
   QCOMPARE(f.result(), QString());
@@ -1115,7 +1115,7 @@ void MainWindowTest::wrongAnswer() {
   QCOMPARE(f.word(), wordAfter);
   QCOMPARE(f.result(), wrongText("K"));
   QCOMPARE(f.score(), QStringLiteral("0 / 1"));
-  QCOMPARE(f.desktop.beeps, 1);
+  QCOMPARE(f.desktop.wrongSounds, 1);
   QCOMPARE(f.asked(), asked);
   QVERIFY(!w.isPausing());
 }
@@ -1267,7 +1267,7 @@ void MainWindowTest::inputDuringThePause() {
   QCOMPARE(f.score(), score);
   QCOMPARE(f.child<QCheckBox>("easyMode")->isChecked(), easyAfter);
   QCOMPARE(f.child<QAbstractButton>("skip")->isVisibleTo(&w), easyAfter);
-  QCOMPARE(f.desktop.beeps, 0);
+  QCOMPARE(f.desktop.wrongSounds, 0);
   QVERIFY(f.desktop.messages.isEmpty());
   QVERIFY(f.desktop.errors.isEmpty());
 }
@@ -1320,7 +1320,7 @@ void MainWindowTest::heldKeysAnswerOnce() {
 
   QCOMPARE(f.word(), wordAfter);
   QCOMPARE(f.score(), scoreAfter);
-  QCOMPARE(f.desktop.beeps, beeps);
+  QCOMPARE(f.desktop.wrongSounds, beeps);
   QCOMPARE(f.child<QCheckBox>("easyMode")->isChecked(), easyAfter);
   QCOMPARE(f.desktop.messages.size(), 0);
 }
@@ -1355,7 +1355,7 @@ void MainWindowTest::keyRepeatKnownByItsTime() {
   send(QEvent::KeyPress, releasedAt == 0 ? 0 : releasedAt - 100);
   send(QEvent::KeyRelease, releasedAt);
   send(QEvent::KeyPress, pressedAgainAt);
-  QCOMPARE(f.desktop.beeps, answers);
+  QCOMPARE(f.desktop.wrongSounds, answers);
 }
 
 void MainWindowTest::heldRightLetterAnswersOnce() {
@@ -1375,7 +1375,7 @@ void MainWindowTest::heldRightLetterAnswersOnce() {
   QCOMPARE(f.word(), QStringLiteral("_ATTO"));
   QCOMPARE(f.result(), QString());
   QCOMPARE(f.score(), QStringLiteral("1 / 1"));
-  QCOMPARE(f.desktop.beeps, 0);
+  QCOMPARE(f.desktop.wrongSounds, 0);
 }
 
 void MainWindowTest::pauseIsOneSecondAndKeepsPainting() {
@@ -1586,10 +1586,12 @@ void MainWindowTest::gameOverWaitsForANewGame() {
   QCOMPARE(
       f.desktop.messages,
       QStringList{u"La partita è finita. Il tuo punteggio è di 1/2\n\nDa ripassare: "_s + first});
-  QCOMPARE(f.desktop.choicesOffered, QStringList{u"Ripeti gli errori"_s});
+  QCOMPARE(f.desktop.questions.size(), 1);
+  QCOMPARE(f.desktop.questions[0].buttons,
+           (QStringList{u"Ripeti gli errori"_s, u"Nuova partita"_s, u"Chiudi"_s}));
+  QCOMPARE(f.desktop.questions[0].escapeButton, 2);
   // A screen reader hears the words spelled when the box comes up.
-  QCOMPARE(f.desktop.spokenWithMessages,
-           QStringList{u"Da ripassare: "_s + tessivo::spelledOut(first)});
+  QCOMPARE(f.desktop.questions[0].spoken, u"Da ripassare: "_s + tessivo::spelledOut(first));
   QCOMPARE(f.word(), last);
   QCOMPARE(f.child<QLabel>("hint")->text(),
            u"Partita finita: premi «Nuove liste» o «Liste» per giocare ancora."_s);
@@ -1598,7 +1600,7 @@ void MainWindowTest::gameOverWaitsForANewGame() {
   }
   f.click(f.letter(hidden));
   f.typeLetter(hidden);
-  QCOMPARE(f.desktop.beeps, 1);
+  QCOMPARE(f.desktop.wrongSounds, 1);
   QCOMPARE(f.word(), last);
 
   f.click(f.child("newLists"));
@@ -1620,7 +1622,7 @@ void MainWindowTest::repeatTheMissedWords() {
   f.open();
   const QString label = f.child<QLabel>("listLabel")->text();
   f.click(f.child<QCheckBox>("easyMode"));  // easy mode off: one answer a word
-  f.desktop.takeChoice = true;
+  f.desktop.answers = QStringList{u"Ripeti gli errori"_s, u"Chiudi"_s};
 
   // The first game: every word but the first two right.
   QStringList missed;
@@ -1638,7 +1640,7 @@ void MainWindowTest::repeatTheMissedWords() {
   QCOMPARE(f.desktop.messages.size(), 1);
   QVERIFY2(f.desktop.messages[0].endsWith(u"Da ripassare: "_s + missed.join(u", "_s)),
            qPrintable(f.desktop.messages[0]));
-  QCOMPARE(f.desktop.choicesOffered, QStringList{u"Ripeti gli errori"_s});
+  QCOMPARE(f.desktop.questions[0].buttons.first(), u"Ripeti gli errori"_s);
 
   // The replay starts once the box has closed.
   QTRY_COMPARE(f.child<QLabel>("listLabel")->text(), label.chopped(2) + u" (errori) :"_s);
@@ -1659,7 +1661,7 @@ void MainWindowTest::repeatTheMissedWords() {
   QVERIFY2(f.desktop.messages[1].startsWith(
                u"La partita è finita. Il tuo punteggio è di 1/2\n\nDa ripassare: "_s),
            qPrintable(f.desktop.messages[1]));
-  QCOMPARE(f.desktop.choicesOffered.size(), 2);
+  QCOMPARE(f.desktop.questions.size(), 2);
   QVERIFY(f.desktop.errors.isEmpty());
 }
 
@@ -1723,7 +1725,7 @@ void MainWindowTest::newListsKeepsTheKeyboard() {
   QVERIFY(!f.child<QCheckBox>("easyMode")->isChecked());
   f.type(Qt::Key_Tab, QStringLiteral("\t"));
   QCOMPARE(f.focusName(), QStringLiteral("lists"));
-  QCOMPARE(f.desktop.beeps, 1);  // the Space that switched Facile is an answer too
+  QCOMPARE(f.desktop.wrongSounds, 1);  // the Space that switched Facile is an answer too
 }
 
 void MainWindowTest::failedDraw_data() {
