@@ -45,11 +45,13 @@ std::u32string charactersBeyondAToZ(const Words& words) {
 
 Game::Game(GameView& view, RandomSource& random) : m_view(view), m_random(random) {}
 
-void Game::newGame(WordsSnapshot words) {
+void Game::newGame(WordsSnapshot words, int wordsPerGame) {
   m_words = words ? std::move(words) : makeSnapshot({});
   m_random.reseed();
   m_score = 0;
   m_asked = 0;
+  m_firstTry = 0;
+  m_answered = false;
   m_missed.clear();
   m_unused.clear();
   for (std::size_t i = 0; i < m_words->size(); ++i) {
@@ -59,6 +61,8 @@ void Game::newGame(WordsSnapshot words) {
     stop();
     return;
   }
+  m_total = static_cast<int>(m_unused.size());
+  if (wordsPerGame > 0) m_total = std::min(m_total, wordsPerGame);
   nextWord();
 }
 
@@ -124,7 +128,7 @@ std::map<std::size_t, std::set<char32_t>> otherWordsAtOnePlace(const Words& word
 
 bool isAskable(const Word& word) {
   const std::u32string characters = codePoints(word);
-  return std::any_of(characters.begin(), characters.end(), isLetter);
+  return std::count_if(characters.begin(), characters.end(), isLetter) >= 2;
 }
 
 char32_t answerForm(char32_t ch) {
@@ -163,7 +167,7 @@ void Game::nextWord() {
   characters[m_hiddenAt] = U'_';
   m_shownWord = QString::fromUcs4(characters.data(), static_cast<qsizetype>(characters.size()));
   m_phase = Phase::Playing;
-  m_view.showNewWord(m_shownWord);
+  m_view.showNewWord(m_shownWord, {.number = m_asked, .total = m_total});
 }
 
 Word Game::solvedWith(char32_t ch) const {
@@ -184,35 +188,46 @@ void Game::noteMissed() {
 
 Verdict Game::judge(char32_t ch) {
   if (m_phase != Phase::Playing) return Verdict::Ignored;
+  m_answered = true;
   const char32_t c = upCase(ch);
   if (m_rightAnswers.contains(answerForm(ch))) {
-    m_phase = Phase::Solved;
+    m_phase = Phase::ShownWhole;
     ++m_score;
+    if (!m_currentMissed) ++m_firstTry;
     m_view.showSolvedWord(solvedWith(ch));
     m_view.showAnswer({.offered = c, .right = true, .score = m_score, .asked = m_asked});
     return Verdict::Right;
   }
   noteMissed();
-  m_view.showAnswer({.offered = c, .right = false, .score = m_score, .asked = m_asked});
-  if (!m_easyMode) endCheck();
+  Answer wrong{.offered = c, .right = false, .score = m_score, .asked = m_asked};
+  if (!m_easyMode) {
+    // No second try: the word is shown whole, its hidden character marked, before the next.
+    m_phase = Phase::ShownWhole;
+    const Word& word = (*m_words)[m_wordIndex];
+    const std::u32string before = codePoints(word).substr(0, m_hiddenAt);
+    wrong.rightWord = word;
+    wrong.hiddenAt = QString::fromUcs4(before.data(), static_cast<qsizetype>(before.size())).size();
+    wrong.hiddenLength = QChar::requiresSurrogates(m_hidden) ? 2 : 1;
+  }
+  m_view.showAnswer(wrong);
   return Verdict::Wrong;
 }
 
 void Game::goOn() {
-  if (m_phase != Phase::Solved) return;
+  if (m_phase != Phase::ShownWhole) return;
   m_phase = Phase::Playing;
   m_view.clearResult();
   endCheck();
 }
 
 void Game::endCheck() {
-  if (!m_unused.empty()) {
+  if (!m_unused.empty() && m_asked < m_total) {
     nextWord();
     return;
   }
   // Once the game is over, nothing more is judged until the next game.
   m_phase = Phase::Over;
-  GameOver end{.score = m_score, .asked = m_asked, .missed = {}};
+  GameOver end{.score = m_score, .asked = m_asked, .firstTry = m_firstTry, .missed = {}};
   QSet<QStringView> listed;
   for (const std::size_t index : m_missed) {
     const Word& word = (*m_words)[index];
@@ -225,9 +240,10 @@ void Game::endCheck() {
 }
 
 void Game::skip() {
-  if (m_phase != Phase::Playing || m_unused.empty()) return;
+  if (m_phase != Phase::Playing) return;
+  m_answered = true;
   noteMissed();
-  nextWord();
+  endCheck();
 }
 
 }  // namespace tessivo

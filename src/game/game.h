@@ -13,52 +13,67 @@ namespace tessivo {
 
 // How an offered character was judged.
 enum class Verdict {
-  Ignored,  // no word is waiting for an answer: no words, a word solved, or the game is over
+  Ignored,  // no word is waiting for an answer: no words, a word shown whole, or the game is over
   Right,    // a right letter: the word is solved, and the game waits for goOn()
-  Wrong,
+  Wrong,    // without easy mode, the word is then shown whole, and the game waits for goOn()
 };
 
-// One game through a list of words: each word that has a letter once, in random order, with one
-// letter hidden at random. Where the list allows, the letter hidden is one that no other letter
-// could replace to make another word of the list (of GIÀ and GIÙ, the G or the I); where every
-// letter of a word could be so replaced, each letter that makes a word of the list is right. The
-// game shares the list it is given, which nobody changes any more. It reports what happens to its
-// view as data; the view puts it into words.
+// One game through a list of words: each word that has two letters or more once (or as many of
+// them as a game is set to have), in random order, with one letter hidden at random. Where the list
+// allows, the letter hidden is one that no other letter could replace to make another word of the
+// list (of GIÀ and GIÙ, the G or the I); where every letter of a word could be so replaced, each
+// letter that makes a word of the list is right. The game shares the list it is given, which nobody
+// changes any more. It reports what happens to its view as data; the view puts it into words.
 class Game {
  public:
   Game(GameView& view, RandomSource& random);
 
-  // Starts a game on `words`; the result and score fields keep their texts. When `words` holds
-  // no word to show, there is no game: the view shows that no word is waiting.
-  void newGame(WordsSnapshot words);
+  // Starts a game on `words`, of at most `wordsPerGame` words (0: all); the result and score
+  // fields keep their texts. When `words` holds no word to show, there is no game: the view shows
+  // that no word is waiting.
+  void newGame(WordsSnapshot words, int wordsPerGame = 0);
 
   // Ends the game under way without a word (its list is gone): the view shows that no word is
   // waiting, and nothing is judged or skipped until the next game.
   void stop();
 
-  // Easy mode: a wrong answer leaves the word on screen for another try.
+  // Easy mode: a wrong answer leaves the word on screen for another try. Without it, a wrong
+  // answer shows the word whole, as a right one does, and the game goes on at goOn().
   void setEasyMode(bool on) { m_easyMode = on; }
   bool easyMode() const { return m_easyMode; }
 
   // Judges `ch`: it and the hidden letter are compared in their answer forms (answerForm), so
   // "a" counts as "A" and "č" as "Č", whichever of them the word holds. After Verdict::Right the
-  // word is solved: the caller keeps it on screen for a while, then calls goOn().
+  // word is solved: the caller keeps it on screen for a while, then calls goOn(); so too after
+  // Verdict::Wrong when isWaiting().
   Verdict judge(char32_t ch);
 
-  // After a solved word: empties the result, then the next word or the end.
+  // After a word shown whole: empties the result, then the next word or the end.
   void goOn();
 
-  // Skips to the next word, if there is one; the skipped word counts as shown, and as missed.
+  // Skips to the next word, or on the last word ends the game; the skipped word counts as shown,
+  // and as missed.
   void skip();
 
   int score() const { return m_score; }
   int asked() const { return m_asked; }
   const Word& shownWord() const { return m_shownWord; }
-  bool isSolved() const { return m_phase == Phase::Solved; }
+  int firstTry() const { return m_firstTry; }
+  // The words this game has, the ones shown included.
+  int total() const { return m_total; }
+  // A word is on screen whole, and the game waits for goOn().
+  bool isWaiting() const { return m_phase == Phase::ShownWhole; }
   bool isOver() const { return m_phase == Phase::Over; }
+  // A word is on screen: the game has not stopped, nor found no word to show.
+  bool hasWord() const { return m_phase != Phase::NoWord; }
+  // A game is under way and has been answered (a character judged or a word skipped): stopping
+  // it now loses something.
+  bool isUnderWay() const {
+    return (m_phase == Phase::Playing || m_phase == Phase::ShownWhole) && m_answered;
+  }
 
  private:
-  enum class Phase { NoWord, Playing, Solved, Over };
+  enum class Phase { NoWord, Playing, ShownWhole, Over };
 
   void nextWord();
   // The word on screen with `ch`, a right answer, in its gap.
@@ -76,8 +91,11 @@ class Game {
   std::size_t m_hiddenAt = 0;  // where, in code points
   // The answer forms of the letters that are right in the gap.
   std::set<char32_t> m_rightAnswers;
-  int m_score = 0;  // right answers
-  int m_asked = 0;  // words shown, skipped ones and the current one included
+  int m_score = 0;     // right answers
+  int m_asked = 0;     // words shown, skipped ones and the current one included
+  int m_firstTry = 0;  // words right at the first answer
+  int m_total = 0;     // words in this game
+  bool m_answered = false;
   std::size_t m_wordIndex = 0;
   // Indexes of the words with a letter not shown yet: any list length, O(1) per word.
   std::vector<std::size_t> m_unused;
@@ -95,7 +113,8 @@ char32_t upCase(char32_t ch);
 // apostrophes (’ ‘ ʼ) the keyboard's "'".
 char32_t answerForm(char32_t ch);
 
-// Whether a word is asked in a game: it has a letter to hide.
+// Whether a word is asked in a game: it has two letters or more (one letter alone, or with an
+// apostrophe, leaves nothing to guess it from).
 bool isAskable(const Word& word);
 
 // The characters a player may need beyond "A" to "Z" to answer any word of `words`: every

@@ -10,12 +10,24 @@ struct Answer {
   bool right = false;
   int score = 0;  // right answers in this game so far
   int asked = 0;  // words shown in this game so far, the current one included
+  // After a wrong answer that leaves no second try: the word, whole, and where in it (in UTF-16
+  // units) the hidden character is. Empty otherwise.
+  Word rightWord;
+  qsizetype hiddenAt = 0;
+  qsizetype hiddenLength = 0;
+};
+
+// Where a game is: the word on screen is the `number`th of `total`.
+struct Progress {
+  int number = 0;
+  int total = 0;
 };
 
 // How a game ended.
 struct GameOver {
   int score = 0;
   int asked = 0;
+  int firstTry = 0;  // words answered right at the first try
   // The words answered wrong at least once or skipped, whole, in the order they were asked;
   // a word that came up twice is here once.
   Words missed;
@@ -28,14 +40,15 @@ class GameView {
   virtual ~GameView() = default;
 
   // A new word to answer, with "_" in place of its hidden character.
-  virtual void showNewWord(const Word& shown) = 0;
+  virtual void showNewWord(const Word& shown, Progress progress) = 0;
   // The word just answered right, whole.
   virtual void showSolvedWord(const Word& word) = 0;
   // No word is waiting: the word panel shows its starting text, result and score are empty.
   virtual void showNoWord() = 0;
-  // An offered character was judged; a wrong answer warns. Returns at once.
+  // An offered character was judged; a wrong answer warns. Returns at once. After a wrong
+  // answer with `rightWord`, the word stays on screen whole until the game goes on.
   virtual void showAnswer(const Answer& answer) = 0;
-  // The game goes on after a right answer: its result goes.
+  // The game goes on after a word was shown whole: its result goes.
   virtual void clearResult() = 0;
   // The game is over; modal.
   virtual void showGameOver(const GameOver& end) = 0;

@@ -46,11 +46,28 @@ QString asShown(const QString& word) {
 }  // namespace
 
 QString finalMessage(const GameOver& end) {
-  const QString text = QStringLiteral("La partita è finita. Il tuo punteggio è di %1/%2")
-                           .arg(end.score)
-                           .arg(end.asked);
+  QString text = QStringLiteral("La partita è finita. Il tuo punteggio è di %1/%2")
+                     .arg(end.score)
+                     .arg(end.asked);
+  if (end.firstTry != end.score) {
+    text +=
+        QStringLiteral("\nGiuste al primo tentativo: %1 su %2").arg(end.firstTry).arg(end.asked);
+  }
   if (end.missed.empty()) return text;
   return text + QStringLiteral("\n\n") + missedWords(end, asShown, QStringLiteral(" … "));
+}
+
+QString praise(const GameOver& end) {
+  if (end.asked > 0 && end.firstTry == end.asked) return QStringLiteral("Bravissimo!");
+  // The share right, in tenths, without rounding up.
+  const int tenths = end.asked > 0 ? end.score * 10 / end.asked : 0;
+  if (tenths >= 8) return QStringLiteral("Molto bene!");
+  if (tenths >= 5) return QStringLiteral("Bene, continua così!");
+  return QStringLiteral("Continua a esercitarti: ogni partita ti fa migliorare!");
+}
+
+QString progressText(Progress progress) {
+  return QStringLiteral("Parola %1 di %2").arg(progress.number).arg(progress.total);
 }
 
 QString missedWordsSpoken(const GameOver& end) {

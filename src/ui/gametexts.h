@@ -18,10 +18,18 @@ QString scoreText(const Answer& answer);
 // The most missed words the final message names.
 inline constexpr int kMissedWordsNamed = 20;
 
-// "La partita è finita. Il tuo punteggio è di 1/2" and, when words were missed, a second
-// paragraph naming them: "Da ripassare: CANE, GATTO" (at most kMissedWordsNamed of them, then
-// how many more).
+// "La partita è finita. Il tuo punteggio è di 1/2", when some words were right only at a second
+// try how many were right at the first ("Giuste al primo tentativo: 14 su 20"), and when words
+// were missed a paragraph naming them: "Da ripassare: CANE, GATTO" (at most kMissedWordsNamed of
+// them, then how many more).
 QString finalMessage(const GameOver& end);
+
+// A line of praise for the end of a game: "Bravissimo!" for every word right at the first try,
+// an encouraging sentence otherwise.
+QString praise(const GameOver& end);
+
+// "Parola 3 di 20".
+QString progressText(Progress progress);
 
 // The missed words as a screen reader is told them, each spelled out, or an empty text.
 QString missedWordsSpoken(const GameOver& end);

@@ -34,6 +34,30 @@ const QString kHint = QStringLiteral(
     "Clicca su una lettera (o premi un tasto sulla tastiera) per completare la parola.");
 const QString kGameOverHint =
     QStringLiteral("Partita finita: premi «Nuove liste» o «Liste» per giocare ancora.");
+const QString kNoGameHint = QStringLiteral("Premi «Nuove liste» per provare altre liste");
+const QString kTooFewListsHint =
+    QStringLiteral("Servono almeno tre liste di parole: premi «Liste» per sapere dove metterle");
+const QString kKeepPlaying = QStringLiteral("Continua a giocare");
+
+// The result's colours: white on green for a right answer, on red for a wrong one (each more
+// than 7:1), with a check mark or a cross, so that the colour is never the only sign.
+const QColor kRightBackground(0, 100, 0);
+const QColor kWrongBackground(180, 0, 0);
+const QString kRightMark = QStringLiteral("✓");
+const QString kWrongMark = QStringLiteral("✗");
+constexpr int kResultPixels = 34;
+constexpr int kMarkWidth = 44;
+
+// The largest font of `label`'s face, at most `pixels` high, in which its text fits its width.
+void fitText(QLabel* label, int pixels) {
+  QFont font = label->font();
+  const int width = label->contentsRect().width() - 8;
+  for (; pixels > 10; --pixels) {
+    font.setPixelSize(pixels);
+    if (QFontMetrics(font).horizontalAdvance(label->text()) <= width) break;
+  }
+  label->setFont(font);
+}
 
 }  // namespace
 
@@ -91,6 +115,10 @@ void MainWindow::buildWindow() {
                           pixelFont(kVerdana, 17, true), kRed);
   m_listLabel->setObjectName(QStringLiteral("listLabel"));
   m_listLabel->adjustSize();
+  m_progressLabel =
+      makeLabel(m_wordPanel, {}, {w - 211, 3, 200, 20}, pixelFont(kVerdana, 17, true), kBlue);
+  m_progressLabel->setObjectName(QStringLiteral("progress"));
+  m_progressLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
   m_answerBar = makePanel(m_client, {}, {0, 161, w, 89}, kMaroon, kYellow,
                           pixelFont(kVerdana, 32, true), true);
@@ -98,14 +126,20 @@ void MainWindow::buildWindow() {
   m_resultCaption = makeLabel(m_answerBar, QStringLiteral("Risultato :"), {3, 3, 99, 20},
                               pixelFont(kVerdana, 17, true), kWhite);
   m_resultCaption->setObjectName(QStringLiteral("resultCaption"));
-  m_scoreCaption = makeLabel(m_answerBar, QStringLiteral("Il tuo punteggio :"), {328, 3, 169, 20},
+  // The result takes the wider part: it is the first thing a child looks at.
+  m_scoreCaption = makeLabel(m_answerBar, QStringLiteral("Il tuo punteggio :"), {428, 3, 169, 20},
                              pixelFont(kVerdana, 17, true), kWhite);
   m_scoreCaption->setObjectName(QStringLiteral("scoreCaption"));
-  m_result =
-      makePanel(m_answerBar, {}, {8, 32, 306, 49}, kMaroon, kYellow, m_answerBar->font(), false);
+  m_result = makePanel(m_answerBar, {}, {8, 30, 412, 53}, kMaroon, kWhite,
+                       pixelFont(kVerdana, kResultPixels, true), false);
   m_result->setObjectName(QStringLiteral("result"));
+  m_result->setContentsMargins(kMarkWidth, 1, 1, 1);
+  m_resultMark = makeLabel(m_result, {}, {4, 0, kMarkWidth - 4, 53},
+                           pixelFont(kVerdana, kResultPixels + 4, true), kWhite);
+  m_resultMark->setObjectName(QStringLiteral("resultMark"));
+  m_resultMark->setAlignment(Qt::AlignCenter);
   m_score =
-      makePanel(m_answerBar, {}, {320, 32, 306, 49}, kMaroon, kYellow, m_answerBar->font(), false);
+      makePanel(m_answerBar, {}, {426, 32, 200, 49}, kMaroon, kYellow, m_answerBar->font(), false);
   m_score->setObjectName(QStringLiteral("score"));
   // The captions label the fields for assistive technology.
   m_resultCaption->setBuddy(m_result);
@@ -224,10 +258,9 @@ bool MainWindow::handleKey(QKeyEvent* event) {
 
 void MainWindow::answer(char32_t letter) {
   if (!m_gate->isIdle()) return;
-  // The whole word, the result and the score stay on screen for the pause.
-  if (m_game.judge(letter) == Verdict::Right) {
-    m_gate->startPause(kPauseMilliseconds, [this] { m_game.goOn(); });
-  }
+  m_game.judge(letter);
+  // A word shown whole, the result and the score stay on screen for the pause.
+  if (m_game.isWaiting()) m_gate->startPause(kPauseMilliseconds, [this] { m_game.goOn(); });
 }
 
 void MainWindow::command(void (MainWindow::*run)()) {
@@ -246,13 +279,19 @@ void MainWindow::onEasyModeToggled(bool on) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  // The close box is a command like the others: during the pause it waits its turn.
-  if (m_gate->isIdle()) {
-    QWidget::closeEvent(event);
+  // The close box is a command like the others: during the pause it waits its turn. A game
+  // under way is not left on a slip.
+  if (!m_gate->isIdle()) {
+    event->ignore();
+    m_gate->command([this] { close(); });
     return;
   }
-  event->ignore();
-  m_gate->command([this] { close(); });
+  if (!mayLeaveGame(QStringLiteral("La partita non è finita: vuoi davvero uscire?"),
+                    QStringLiteral("Esci"))) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -277,8 +316,25 @@ void MainWindow::setEasyMode(bool on) {
 }
 
 void MainWindow::newLists() {
+  if (!mayLeaveGame(
+          QStringLiteral("La partita non è finita: vuoi davvero cominciare con nuove liste?"),
+          QStringLiteral("Nuove liste"))) {
+    return;
+  }
   drawLists();
   newGame();
+}
+
+bool MainWindow::mayLeaveGame(const QString& question, const QString& leave) {
+  if (!m_game.isUnderWay()) return true;
+  // Going on playing is what Enter and Esc give.
+  const Question ask{.headline = {},
+                     .text = question,
+                     .buttons = {kKeepPlaying, leave},
+                     .defaultButton = 0,
+                     .escapeButton = 0,
+                     .spoken = {}};
+  return m_desktop.ask(this, ask) == 1;
 }
 
 void MainWindow::openLists() {
@@ -314,10 +370,12 @@ void MainWindow::drawLists() {
   if (const ListError* error = std::get_if<ListError>(&drawn)) {
     m_draw = {};
     m_drawFailure = listErrorText(*error);
+    m_noGameHint = error->kind == ListError::Kind::TooFewLists ? kTooFewListsHint : kNoGameHint;
     m_desktop.showError(isVisible() ? this : nullptr, *m_drawFailure);
     return;
   }
   m_drawFailure.reset();
+  m_noGameHint = kNoGameHint;
   m_draw = std::move(std::get<ListDraw>(drawn));
   m_played = m_draw.lists[0];
   m_playedIndex = 0;
@@ -340,9 +398,11 @@ void MainWindow::showListName() {
   m_listLabel->adjustSize();
 }
 
-void MainWindow::showGameIsOver(bool over) {
-  m_keyboard->setLettersEnabled(!over);
-  m_hint->setText(over ? kGameOverHint : kHint);
+void MainWindow::showPlayState(PlayState state) {
+  m_keyboard->setLettersEnabled(state == PlayState::Playing);
+  m_hint->setText(state == PlayState::Playing ? kHint
+                  : state == PlayState::Over  ? kGameOverHint
+                                              : m_noGameHint);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -359,19 +419,22 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::newGame() {
-  showGameIsOver(false);
+  showPlayState(PlayState::Playing);
   // The keyboard offers every character of the list.
   m_keyboard->setExtraCharacters(charactersBeyondAToZ(*m_played.words));
   placeLowerPanels();
-  m_game.newGame(m_played.words);
+  m_game.newGame(m_played.words, m_wordsPerGame);
+  if (!m_game.hasWord()) showPlayState(PlayState::NoGame);
 }
 
 // ---------------------------------------------------------------------------------------------
 // What the game shows
 
-void MainWindow::showNewWord(const Word& shown) {
+void MainWindow::showNewWord(const Word& shown, Progress progress) {
   m_wordPanel->setText(shownText(shown));
-  m_announcer->announce(spelledOut(m_wordPanel->text()));
+  m_progressLabel->setText(progressText(progress));
+  m_announcer->announce(spelledOut(m_wordPanel->text()) + QStringLiteral(", ") +
+                        m_progressLabel->text());
 }
 
 void MainWindow::showSolvedWord(const Word& word) {
@@ -380,29 +443,41 @@ void MainWindow::showSolvedWord(const Word& word) {
 }
 
 void MainWindow::clearResultAndScore() {
-  m_result->clear();
+  clearResult();
   m_score->clear();
 }
 
 void MainWindow::showNoWord() {
   m_wordPanel->setText(kNoWordText);
+  m_progressLabel->clear();
   clearResultAndScore();
 }
 
 void MainWindow::showAnswer(const Answer& answer) {
   m_result->setText(resultText(answer));
+  m_result->setColours(answer.right ? kRightBackground : kWrongBackground, kWhite);
+  m_resultMark->setText(answer.right ? kRightMark : kWrongMark);
   m_score->setText(scoreText(answer));
-  // The score goes with the result it follows, in one announcement.
-  m_announcer->announce(m_result->text() + QStringLiteral(", ") + m_score->text());
+  fitText(m_score, m_answerBar->font().pixelSize());
+  // The score goes with the result it follows, in one announcement, and so does the right word
+  // when it is shown after a mistake.
+  QString announced = m_result->text() + QStringLiteral(", ") + m_score->text();
+  if (!answer.rightWord.isEmpty()) {
+    m_wordPanel->setText(shownText(answer.rightWord));
+    announced += QStringLiteral(". Si scrive: ") + spelledOut(m_wordPanel->text());
+  }
+  m_announcer->announce(announced);
   m_desktop.playSound(answer.right ? GameSound::Right : GameSound::Wrong);
 }
 
 void MainWindow::clearResult() {
   m_result->clear();
+  m_result->setColours(kMaroon, kWhite);
+  m_resultMark->clear();
 }
 
 void MainWindow::showGameOver(const GameOver& end) {
-  showGameIsOver(true);
+  showPlayState(PlayState::Over);
   // The last result and the words to practise are told before the box, which the screen reader
   // reads by itself.
   const QString missedSpoken = missedWordsSpoken(end);
@@ -410,11 +485,11 @@ void MainWindow::showGameOver(const GameOver& end) {
   m_announcer->flush();
   // The box offers the missed words again (when there are), the same list again, or to stay on
   // the ended game; Enter takes the first, Esc the last.
-  Question question{.headline = {}, .text = finalMessage(end), .buttons = {}};
+  Question question{.headline = praise(end), .text = finalMessage(end), .buttons = {}};
   if (!end.missed.empty()) question.buttons << kRepeatMissed;
   question.buttons << kNewGame << kCloseFinalMessage;
   question.escapeButton = static_cast<int>(question.buttons.size()) - 1;
-  question.spoken = missedSpoken;
+  question.spoken = missedSpoken;  // (the headline and text are read with the box)
   const QString pressed = question.buttons.value(m_desktop.ask(this, question));
   if (pressed == kCloseFinalMessage) return;
   // The new game starts once the game has finished telling its end.

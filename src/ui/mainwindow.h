@@ -91,12 +91,17 @@ class MainWindow : public QWidget, private GameView {
   void play(const WordList& list, int drawIndex, bool missedOnly = false);
   void clearResultAndScore();
   void showListName();
-  // While a game is over the letters cannot be pressed and the hint says how to play again.
-  void showGameIsOver(bool over);
+  // While a game is over, or none can be played, the letters cannot be pressed and the hint says
+  // what to do.
+  enum class PlayState { Playing, Over, NoGame };
+  void showPlayState(PlayState state);
   void newGame();
+  // Whether the player, asked with `question` while a game is under way, chose `leave` over
+  // going on playing. True at once when no game is under way.
+  bool mayLeaveGame(const QString& question, const QString& leave);
 
   // GameView
-  void showNewWord(const Word& shown) override;
+  void showNewWord(const Word& shown, Progress progress) override;
   void showSolvedWord(const Word& word) override;
   void showNoWord() override;
   void showAnswer(const Answer& answer) override;
@@ -109,6 +114,9 @@ class MainWindow : public QWidget, private GameView {
   ListDraw m_draw;
   // Why the last draw failed (its error box's message), while it has not been drawn again.
   std::optional<QString> m_drawFailure;
+  // What the hint says while no game can be played.
+  QString m_noGameHint;
+  int m_wordsPerGame = 0;  // 0: all the words of the list
   WordList m_played;
   int m_playedIndex = -1;     // which of the drawn lists is played, or -1
   bool m_missedOnly = false;  // the words missed in a game of m_played
@@ -120,10 +128,12 @@ class MainWindow : public QWidget, private GameView {
   Panel* m_prompt = nullptr;
   Panel* m_wordPanel = nullptr;
   QLabel* m_listLabel = nullptr;
+  QLabel* m_progressLabel = nullptr;
   Panel* m_answerBar = nullptr;
   QLabel* m_resultCaption = nullptr;
   QLabel* m_scoreCaption = nullptr;
   Panel* m_result = nullptr;
+  QLabel* m_resultMark = nullptr;
   Panel* m_score = nullptr;
   LetterKeyboard* m_keyboard = nullptr;
   CommandBar* m_commandBar = nullptr;

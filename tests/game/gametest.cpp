@@ -139,6 +139,7 @@ TEST_P(WholeGame, ShowsEveryEntryOnceAndScoresRightAnswersOverWordsShown) {
         if (std::find(wrong.begin(), wrong.end(), seen.back()) == wrong.end()) {
           wrong.push_back(seen.back());
         }
+        s.game.goOn();
       }
       EXPECT_EQ(s.view.score, scoreText(right, asked));
     }
@@ -194,7 +195,6 @@ TEST(GameLongList, ShowsEachOf5000WordsOnce) {
     seen[id] = true;
     if (asked < kWords) s.game.skip();
   }
-  s.game.skip();  // on the last word: nothing
   EXPECT_EQ(s.game.asked(), kWords);
   const Word& last = s.game.shownWord();
   const qsizetype hole = last.indexOf(u'_');
@@ -204,14 +204,16 @@ TEST(GameLongList, ShowsEachOf5000WordsOnce) {
   EXPECT_EQ(endScores(s.view), std::vector<std::string>{scoreText(1, kWords)});
 }
 
-// Words without a letter have nothing to hide: never shown, never counted. Each list holds
-// UNO and DUE among them.
-TEST(GameWordsWithoutALetter, AreNeverShownNorCounted) {
+// Words with fewer than two letters leave nothing to guess from: never shown, never counted.
+// Each list holds UNO and DUE among them.
+TEST(GameWordsWithFewerThanTwoLetters, AreNeverShownNorCounted) {
   const Words lists[] = {
       {u""_s, u"UNO"_s, u""_s, u"DUE"_s, u""_s},
       {u"123"_s, u"UNO"_s, u"--"_s, u"DUE"_s, u"😀"_s, u"÷"_s},
       // Blanks and apostrophes, the typographic ones too; "ʼ" is a letter to Unicode.
       {u" "_s, u"UNO"_s, u"'"_s, u"’ ‘"_s, u"DUE"_s, u"ʼ"_s},
+      // One letter, alone or with what is never hidden.
+      {u"E"_s, u"UNO"_s, u"è"_s, u"L'"_s, u"DUE"_s, u"𐐨"_s, u"A 1"_s, u"dʼ"_s},
   };
   for (std::size_t l = 0; l < std::size(lists); ++l) {
     const Words& list = lists[l];
@@ -219,12 +221,11 @@ TEST(GameWordsWithoutALetter, AreNeverShownNorCounted) {
       SCOPED_TRACE("list " + std::to_string(l) + ", seed " + std::to_string(seed));
       Session s(list, seed);
       s.start();
+      EXPECT_EQ(s.game.total(), 2);
       std::set<Word> seen{entryOf(s.list, s.game.shownWord())};
       s.game.skip();
       EXPECT_EQ(s.game.asked(), 2);
       seen.insert(entryOf(s.list, s.game.shownWord()));
-      s.game.skip();  // the last word
-      EXPECT_EQ(s.game.asked(), 2);
       ASSERT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);
       s.game.goOn();
       EXPECT_EQ(endScores(s.view), std::vector<std::string>{scoreText(1, 2)});
@@ -258,33 +259,46 @@ TEST(GameEasyMode, WrongAnswerKeepsWordAndResultAndWarns) {
 
   s.game.setEasyMode(false);  // switched during the game
   EXPECT_EQ(s.game.judge(wrongFor(hiddenOf(s))), Verdict::Wrong);
+  EXPECT_TRUE(s.game.isWaiting());
+  s.game.goOn();
   EXPECT_EQ(endScores(s.view), std::vector<std::string>{scoreText(1, 2)});
 }
 
-// Easy mode off: each wrong answer moves straight on; the whole word is never revealed.
-TEST(GameEasyMode, OffWrongAnswerMovesOnWithoutRevealingTheWord) {
-  Session s({u"CASA"_s, u"MARE"_s, u"SOLE"_s}, 3, /*easy=*/false);
+// Easy mode off: a wrong answer shows the word whole, its hidden character marked, and takes
+// nothing more until the game goes on: then the result goes and the next word or the end comes.
+TEST(GameEasyMode, OffWrongAnswerShowsTheWordWholeThenMovesOn) {
+  Session s({u"CASA"_s, u"MARE"_s, u"PIÙ"_s, u"A𐐨B"_s}, 3, /*easy=*/false);
   s.start();
   std::string missed;
-  for (int asked = 1; asked <= 3; ++asked) {
-    const std::size_t mark = s.view.log.size();
+  for (int asked = 1; asked <= 4; ++asked) {
     const Word before = s.game.shownWord();
-    missed += (missed.empty() ? "" : ",") + entryOf(s.list, before).toStdString();
+    const Word entry = entryOf(s.list, before);
+    const qsizetype hole = before.indexOf(u'_');
+    const qsizetype length = entry.size() - before.size() + 1;
+    missed += (missed.empty() ? "" : ",") + entry.toStdString();
+    std::size_t mark = s.view.log.size();
     ASSERT_EQ(s.game.judge(U'#'), Verdict::Wrong);
-    std::vector<std::string> expected{"answer:# wrong " + scoreText(0, asked)};
-    expected.push_back(asked < 3 ? logLine("word", s.game.shownWord())
-                                 : "over:0/3 missed:" + missed);
-    EXPECT_EQ(logSince(s.view, mark), expected);
-    if (asked < 3) {
-      EXPECT_NE(entryOf(s.list, s.game.shownWord()), entryOf(s.list, before));
-    }
+    const Word marked =
+        entry.first(hole) + u'[' + entry.sliced(hole, length) + u']' + entry.sliced(hole + length);
+    EXPECT_EQ(logSince(s.view, mark),
+              (std::vector<std::string>{"answer:# wrong " + scoreText(0, asked),
+                                        logLine("whole", marked)}));
+    EXPECT_EQ(s.view.word, entry);
+    EXPECT_TRUE(s.game.isWaiting());
+    EXPECT_EQ(s.game.judge(hiddenOf(s)), Verdict::Ignored);
+    s.game.skip();
+    EXPECT_EQ(s.game.asked(), asked);
+
+    mark = s.view.log.size();
+    s.game.goOn();
+    EXPECT_EQ(logSince(s.view, mark),
+              (std::vector<std::string>{"clear:", asked < 4 ? logLine("word", s.game.shownWord())
+                                                            : "over:0/4 missed:" + missed}));
   }
-  EXPECT_FALSE(showsWholeWord(s.view, s.list));
-  EXPECT_EQ(s.view.result, "# wrong");  // the end leaves it on screen
 }
 
 // Skip shows the next word and counts it as asked; the score field waits for the next judged
-// character; on the last word skip does nothing.
+// character; on the last word skip ends the game, the word counted as missed.
 TEST(GameSkip, CountsWordAsAskedAndLeavesScoreFieldUntilNextAnswer) {
   Session s({u"CASA"_s, u"MARE"_s, u"SOLE"_s}, 4);
   s.start();
@@ -303,16 +317,15 @@ TEST(GameSkip, CountsWordAsAskedAndLeavesScoreFieldUntilNextAnswer) {
   }
   EXPECT_EQ(seen.size(), 3u);
 
-  const std::size_t mark = s.view.log.size();
+  const Word last = entryOf(s.list, s.game.shownWord());
   s.game.skip();
-  EXPECT_EQ(s.view.log.size(), mark);
   EXPECT_EQ(s.game.asked(), 3);
-  EXPECT_FALSE(s.game.isOver());
-
-  ASSERT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);
-  EXPECT_EQ(s.view.score, "1/3");
-  s.game.goOn();
-  EXPECT_EQ(endScores(s.view), std::vector<std::string>{scoreText(1, 3)});
+  EXPECT_TRUE(s.game.isOver());
+  ASSERT_EQ(s.view.ends.size(), 1u);
+  EXPECT_EQ(s.view.ends[0].score, 0);
+  EXPECT_EQ(s.view.ends[0].asked, 3);
+  EXPECT_EQ(s.view.ends[0].missed.size(), 3u);
+  EXPECT_EQ(s.view.ends[0].missed.back(), last);
 }
 
 // --- A one-word list ---------------------------------------------------------------------------
@@ -346,11 +359,12 @@ TEST_P(OneWordList, EndsOnTheFirstAnswerThatMovesOn) {
       break;
     case Action::Wrong:
       ASSERT_EQ(s.game.judge(wrongFor(hidden)), Verdict::Wrong);
-      EXPECT_EQ(s.view.word, shown);
+      EXPECT_EQ(s.view.word, c.easy ? shown : u"PO"_s);
+      EXPECT_TRUE(s.view.finals.empty());  // not before the game goes on
+      s.game.goOn();
       break;
     case Action::Skip:
       s.game.skip();
-      EXPECT_EQ(s.view.log, std::vector<std::string>{logLine("word", shown)});
       break;
   }
   EXPECT_EQ(s.view.finals, c.finals);
@@ -363,20 +377,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OneWordCase{"RightEnds1Of1", true, Action::Right, {"1/1"}},
                       OneWordCase{"WrongEasyOffEnds0Of1", false, Action::Wrong, {"0/1 missed:PO"}},
                       OneWordCase{"WrongEasyOnKeepsTheWord", true, Action::Wrong, {}},
-                      OneWordCase{"SkipDoesNothing", true, Action::Skip, {}}),
+                      OneWordCase{"SkipEnds0Of1", true, Action::Skip, {"0/1 missed:PO"}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(GameOneLetterWord, IsShownAsTheHoleAlone) {
-  for (const auto& [word, offered] : {std::pair{u"Q"_s, U'q'}, std::pair{u"𐐨"_s, U'𐐀'}}) {
-    SCOPED_TRACE(word.toStdString());
-    Session s({word});
-    s.start();
-    EXPECT_EQ(s.game.shownWord(), u"_"_s);
-    EXPECT_EQ(s.view.word, u"_"_s);
-    EXPECT_EQ(s.game.judge(offered), Verdict::Right);
-    EXPECT_EQ(s.view.word, word);
-  }
-}
 
 // --- Judging one character ---------------------------------------------------------------------
 
@@ -420,7 +422,7 @@ TEST_P(CheckLetterCase, JudgesTheOfferedCharacter) {
   EXPECT_EQ(view.result, c.result);
   EXPECT_EQ(view.warnings, c.verdict == Verdict::Wrong ? 1 : 0);
   EXPECT_EQ(view.word, c.verdict == Verdict::Right ? c.word : shown);
-  EXPECT_EQ(game.isSolved(), c.verdict == Verdict::Right);
+  EXPECT_EQ(game.isWaiting(), c.verdict == Verdict::Right);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -512,8 +514,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {u"L’A"_s, u"LʼE"_s, u"L‘I"_s},
                     {u"_’A"_s, u"L’_"_s, u"_ʼE"_s, u"Lʼ_"_s, u"_‘I"_s, u"L‘_"_s}},
         FairGapCase{"NotAHyphenASignNorAnEmoji",
-                    {u"A-B"_s, u"C÷D"_s, u"E😀"_s},
-                    {u"_-B"_s, u"A-_"_s, u"_÷D"_s, u"C÷_"_s, u"_😀"_s}},
+                    {u"A-B"_s, u"C÷D"_s, u"EF😀"_s},
+                    {u"_-B"_s, u"A-_"_s, u"_÷D"_s, u"C÷_"_s, u"_F😀"_s, u"E_😀"_s}},
         FairGapCase{"GiaAndGiu", {u"GIÀ"_s, u"GIÙ"_s}, {u"_IÀ"_s, u"G_À"_s, u"_IÙ"_s, u"G_Ù"_s}},
         FairGapCase{"GiaAndGiuComparedAsCapitals",
                     {u"già"_s, u"GIÙ"_s},
@@ -533,9 +535,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {u"_NNO"_s, u"A_NO"_s, u"AN_O"_s, u"ANN_"_s, u"_NN0"_s, u"A_N0"_s, u"AN_0"_s}},
         // A letter more or less is no gap: only words of as many characters count.
         FairGapCase{"WordsOfOtherLengthsDoNotCount",
-                    {u"RE"_s, u"ORE"_s, u"A😀"_s, u"ABC"_s},
-                    {u"_E"_s, u"R_"_s, u"_RE"_s, u"O_E"_s, u"OR_"_s, u"_😀"_s, u"_BC"_s, u"A_C"_s,
-                     u"AB_"_s}},
+                    {u"RE"_s, u"ORE"_s, u"AZ😀"_s, u"ABCD"_s},
+                    {u"_E"_s, u"R_"_s, u"_RE"_s, u"O_E"_s, u"OR_"_s, u"_Z😀"_s, u"A_😀"_s, u"_BCD"_s,
+                     u"A_CD"_s, u"AB_D"_s, u"ABC_"_s}},
         // Letters written with two UTF-16 units: 𐐨 is the small 𐐀.
         FairGapCase{"LettersBeyondTheFirst65536", {u"A𐐨"_s, u"B𐐀"_s}, {u"A_"_s, u"B_"_s}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -572,34 +574,12 @@ TEST_P(NoFairGap, TakesEachLetterThatMakesAWordOfTheList) {
   EXPECT_EQ(view.score, c.verdict == Verdict::Right ? "1/1" : "0/1");
 }
 
-const Words kOneLetterWords{u"A"_s, u"E"_s};
 const Words kRetera{u"RE"_s, u"TE"_s, u"RA"_s, u"TA"_s};
 const Words kReteraSmall{u"re"_s, u"te"_s, u"ra"_s, u"ta"_s};
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, NoFairGap,
     ::testing::Values(
-        NoFairGapCase{"OneLetterWordByItsLetter",
-                      kOneLetterWords,
-                      {0, 0},
-                      u"_"_s,
-                      U'a',
-                      Verdict::Right,
-                      u"A"_s},
-        NoFairGapCase{"OneLetterWordByTheOther",
-                      kOneLetterWords,
-                      {0, 0},
-                      u"_"_s,
-                      U'e',
-                      Verdict::Right,
-                      u"E"_s},
-        NoFairGapCase{"OneLetterWordNotByALetterOfNoWord",
-                      kOneLetterWords,
-                      {0, 0},
-                      u"_"_s,
-                      U'i',
-                      Verdict::Wrong,
-                      u"_"_s},
         NoFairGapCase{
             "FirstLetterByItself", kRetera, {0, 0}, u"_E"_s, U'R', Verdict::Right, u"RE"_s},
         NoFairGapCase{
@@ -734,6 +714,7 @@ TEST_P(MissedWords, AreTheWordsAnsweredWrongOrSkipped) {
         s.game.goOn();
       } else {
         ASSERT_EQ(s.game.judge(wrongFor(hidden)), Verdict::Wrong);
+        s.game.goOn();  // without easy mode, after the word shown whole
       }
     }
   }
@@ -761,7 +742,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MissedWords, AWordListedTwiceIsNamedOnce) {
   Session s({u"CASA"_s, u"CASA"_s, u"MARE"_s}, 2, /*easy=*/false);
   s.start();
-  for (int i = 0; i < 3; ++i) ASSERT_EQ(s.game.judge(U'#'), Verdict::Wrong);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(s.game.judge(U'#'), Verdict::Wrong);
+    s.game.goOn();
+  }
   ASSERT_EQ(s.view.ends.size(), 1u);
   Words missed = s.view.ends[0].missed;
   std::sort(missed.begin(), missed.end());
@@ -807,13 +791,14 @@ TEST(GameOver, IgnoresInputUntilNewGame) {
     Session s({u"CASA"_s, u"MARE"_s}, 6, /*easy=*/false);
     s.start();
     ASSERT_EQ(s.game.judge(U'#'), Verdict::Wrong);
+    s.game.goOn();
     const char32_t lastHidden = hiddenOf(s);
     if (endByRight) {
       ASSERT_EQ(s.game.judge(lastHidden), Verdict::Right);
-      s.game.goOn();
     } else {
       ASSERT_EQ(s.game.judge(wrongFor(lastHidden)), Verdict::Wrong);
     }
+    s.game.goOn();
     ASSERT_TRUE(s.game.isOver());
     const std::vector<std::string> log = s.view.log;
 
@@ -837,7 +822,7 @@ TEST(GameSolvedWord, IgnoresInputUntilGoOn) {
   Session s({u"CASA"_s, u"MARE"_s, u"SOLE"_s}, 8);
   s.start();
   ASSERT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);
-  ASSERT_TRUE(s.game.isSolved());
+  ASSERT_TRUE(s.game.isWaiting());
   const std::vector<std::string> log = s.view.log;
   for (char32_t ch = U'A'; ch <= U'Z'; ++ch) {
     EXPECT_EQ(s.game.judge(ch), Verdict::Ignored) << static_cast<char>(ch);
@@ -848,7 +833,7 @@ TEST(GameSolvedWord, IgnoresInputUntilGoOn) {
   EXPECT_EQ(s.game.asked(), 1);
 
   s.game.goOn();
-  EXPECT_FALSE(s.game.isSolved());
+  EXPECT_FALSE(s.game.isWaiting());
   EXPECT_EQ(s.game.asked(), 2);
   s.game.goOn();  // told twice for the same word: nothing
   EXPECT_EQ(s.game.asked(), 2);
@@ -906,10 +891,69 @@ TEST(GameStop, IgnoresInputUntilNewGame) {
     }
     s.game.skip();
     EXPECT_EQ(s.view.log, log);
-    EXPECT_FALSE(s.game.isSolved());
+    EXPECT_FALSE(s.game.isWaiting());
 
     s.start();
     EXPECT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);
+  }
+}
+
+// --- Progress, first tries and words per game ---------------------------------------------------
+
+// A game of `wordsPerGame` words shows that many (all when the list is shorter, or with 0) and
+// numbers them; the end counts the words right at the first try apart from the score.
+TEST(GameProgress, NumbersTheWordsOfAGameOfTheWordsPerGame) {
+  const Words list{u"CASA"_s, u"MARE"_s, u"SOLE"_s, u"LUNA"_s, u"PANE"_s};
+  for (const auto& [wordsPerGame, total] : {std::pair{3, 3}, {0, 5}, {5, 5}, {10, 5}, {1, 1}}) {
+    SCOPED_TRACE("words per game " + std::to_string(wordsPerGame));
+    Session s(list, 4);
+    s.game.newGame(makeSnapshot(list), wordsPerGame);
+    std::set<Word> seen;
+    for (int number = 1; number <= total; ++number) {
+      EXPECT_EQ(s.view.progress.number, number);
+      EXPECT_EQ(s.view.progress.total, total);
+      seen.insert(entryOf(s.list, s.game.shownWord()));
+      // The first word right at once, the second at a second try, the others skipped.
+      if (number == 2) ASSERT_EQ(s.game.judge(wrongFor(hiddenOf(s))), Verdict::Wrong);
+      if (number <= 2) {
+        ASSERT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);
+        s.game.goOn();
+      } else {
+        s.game.skip();
+      }
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(total));
+    ASSERT_EQ(s.view.ends.size(), 1u);
+    const GameOver& end = s.view.ends[0];
+    EXPECT_EQ(end.asked, total);
+    EXPECT_EQ(end.score, std::min(total, 2));
+    EXPECT_EQ(end.firstTry, 1);
+    EXPECT_EQ(end.missed.size(), static_cast<std::size_t>(total - 1));
+  }
+}
+
+// A game is under way, and leaving it loses something, from its first answer or skip until its
+// end; a new game has lost nothing yet.
+TEST(GameUnderWay, FromTheFirstAnswerUntilTheEnd) {
+  for (const bool easy : {true, false}) {
+    SCOPED_TRACE(easy ? "easy" : "not easy");
+    Session s({u"CASA"_s, u"MARE"_s}, 2, easy);
+    s.start();
+    EXPECT_FALSE(s.game.isUnderWay());
+    ASSERT_EQ(s.game.judge(wrongFor(hiddenOf(s))), Verdict::Wrong);
+    EXPECT_TRUE(s.game.isUnderWay());
+    s.game.goOn();
+    s.start();
+    EXPECT_FALSE(s.game.isUnderWay());
+    s.game.skip();
+    EXPECT_TRUE(s.game.isUnderWay());
+    ASSERT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);
+    EXPECT_TRUE(s.game.isUnderWay());  // the last word, shown whole
+    s.game.goOn();
+    EXPECT_TRUE(s.game.isOver());
+    EXPECT_FALSE(s.game.isUnderWay());
+    s.game.stop();
+    EXPECT_FALSE(s.game.isUnderWay());
   }
 }
 

@@ -49,10 +49,13 @@ class ScriptedRandom final : public RandomSource {
 
 // Records everything the game shows, in order, as "<what>:<data>" lines (UTF-8): "word:_ANE"
 // (a new word), "solved:CANE", "noword:", "answer:C right 1/1" (the offered character, the
-// verdict, score/asked), "clear:", "over:1/2 missed:CANE,GATTO".
+// verdict, score/asked), after a wrong answer with no second try "whole:CA[N]E" (the word shown
+// whole, its hidden character in brackets), "clear:", "over:1/2 missed:CANE,GATTO".
 class RecordingView final : public GameView {
  public:
-  void showNewWord(const Word& text) override { record("word", text.toStdString()), word = text; }
+  void showNewWord(const Word& text, Progress shownProgress) override {
+    record("word", text.toStdString()), word = text, progress = shownProgress;
+  }
   void showSolvedWord(const Word& text) override {
     record("solved", text.toStdString()), word = text;
   }
@@ -63,6 +66,13 @@ class RecordingView final : public GameView {
     score = std::to_string(answer.score) + "/" + std::to_string(answer.asked);
     record("answer", result + " " + score);
     if (!answer.right) ++warnings;
+    if (!answer.rightWord.isEmpty()) {
+      word = answer.rightWord;
+      record("whole", (word.first(answer.hiddenAt) + u'[' +
+                       word.sliced(answer.hiddenAt, answer.hiddenLength) + u']' +
+                       word.sliced(answer.hiddenAt + answer.hiddenLength))
+                          .toStdString());
+    }
   }
   void clearResult() override { record("clear", ""), result.clear(); }
   void showGameOver(const GameOver& end) override {
@@ -76,6 +86,7 @@ class RecordingView final : public GameView {
   }
 
   Word word;
+  Progress progress;
   std::string result;               // "C right", "K wrong", or empty
   std::string score;                // "1/2", or empty
   int warnings = 0;                 // wrong answers

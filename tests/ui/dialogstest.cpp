@@ -993,8 +993,8 @@ void DialogsTest::longWordsAreShownCut_data() {
   QTest::newRow("200 characters") << 199 << a << u"_"_s + a.repeated(199);
   QTest::newRow("201 characters") << 200 << a << u"_"_s + a.repeated(199) + u"…"_s;
   QTest::newRow("5,000,000 characters") << 4'999'999 << a << u"_"_s + a.repeated(199) + u"…"_s;
-  QTest::newRow("two-unit characters across the cut")
-      << 150 << u"😀"_s << u"_"_s + u"😀"_s.repeated(99) + u"…"_s;
+  QTest::newRow("two-unit letters across the cut")
+      << 150 << u"𐐨"_s << u"_"_s + u"𐐨"_s.repeated(99) + u"…"_s;
 }
 
 void DialogsTest::longWordsAreShownCut() {

@@ -316,8 +316,10 @@ class MainWindowTest : public QObject {
   void facileShowsAndHidesSeguente();
   void wrongAnswer_data();
   void wrongAnswer();
+  void resultToldApartAtAGlance();
   void seguente_data();
   void seguente();
+  void seguenteOnTheLastWordEndsTheGame();
 
   void inputDuringThePause_data();
   void inputDuringThePause();
@@ -334,7 +336,12 @@ class MainWindowTest : public QObject {
 
   void finalMessage_data();
   void finalMessage();
+  void praiseAndFirstTries_data();
+  void praiseAndFirstTries();
   void gameOverWaitsForANewGame();
+  void newGameOnTheSameList();
+  void leavingAGameAsksFirst_data();
+  void leavingAGameAsksFirst();
   void repeatTheMissedWords();
 
   void newListsStartsANewGameOnAFreshDraw();
@@ -381,10 +388,10 @@ void MainWindowTest::layout_data() {
                              << kMaroon;
   QTest::newRow("resultCaption") << "resultCaption" << QRect(3, 3, 99, 20) << "Risultato :" << 17
                                  << kWhite << none;
-  QTest::newRow("scoreCaption") << "scoreCaption" << QRect(328, 3, 169, 20)
+  QTest::newRow("scoreCaption") << "scoreCaption" << QRect(428, 3, 169, 20)
                                 << "Il tuo punteggio :" << 17 << kWhite << none;
-  QTest::newRow("result") << "result" << QRect(8, 32, 306, 49) << "" << 32 << kYellow << kMaroon;
-  QTest::newRow("score") << "score" << QRect(320, 32, 306, 49) << "" << 32 << kYellow << kMaroon;
+  QTest::newRow("result") << "result" << QRect(8, 30, 412, 53) << "" << 34 << kWhite << kMaroon;
+  QTest::newRow("score") << "score" << QRect(426, 32, 200, 49) << "" << 32 << kYellow << kMaroon;
   QTest::newRow("keyboard") << "keyboard" << QRect(0, 250, 633, 107) << "" << 27 << none << tooltip;
   QTest::newRow("commandBar") << "commandBar" << QRect(0, 357, 633, 66) << "" << 0 << none
                               << kMaroon;
@@ -705,7 +712,7 @@ void MainWindowTest::keyboardRows_data() {
       << 2;
   QTest::newRow("controls and other spaces: no button")
       << QStringList{u"A\tB"_s, u"C\u00A0D"_s, u"E\u0081"_s, u"F\u2003G"_s} << QStringList{} << 0;
-  QTest::newRow("more than four rows: four") << QStringList{symbols} << many << 4;
+  QTest::newRow("more than four rows: four") << QStringList{symbols, u"CASA"_s} << many << 4;
 }
 
 void MainWindowTest::keyboardRows() {
@@ -838,6 +845,7 @@ void MainWindowTest::shortcuts() {
   }
   const int beeps = f.desktop.wrongSounds;
   const QString focus = f.focusName();
+  f.desktop.answers = QStringList{u"Nuove liste"_s};  // asked after a wrong answer
 
   const QChar letter = QLatin1Char(static_cast<char>(key - Qt::Key_A + 'a'));
   f.type(Qt::Key(key), QString(letter), Qt::AltModifier);
@@ -897,7 +905,7 @@ void MainWindowTest::clickFocus() {
   QFETCH(QString, focusAfter);
 
   Fixture f(script({0, 0}));
-  f.writeSameLists({u"MELA"_s});
+  f.writeSameLists({u"MELA"_s, u"PERA"_s});
   MainWindow& w = f.open();
   f.letter(u'K')->setFocus(Qt::OtherFocusReason);
   QTRY_COMPARE(f.focusName(), QStringLiteral("K"));
@@ -991,19 +999,24 @@ void MainWindowTest::wholeGame_data() {
   QTest::addColumn<bool>("byKeys");
   QTest::addColumn<bool>("easy");
   QTest::addColumn<QString>("finalScore");
+  QTest::addColumn<QString>("firstTries");
 
   // In easy mode every word gets a wrong try, then the right letter; with easy mode off the
-  // first word gets a wrong answer, which moves on.
-  QTest::newRow("clicks, easy mode") << false << true << "5/5";
-  QTest::newRow("keys, easy mode") << true << true << "5/5";
-  QTest::newRow("clicks, easy mode off") << false << false << "4/5";
-  QTest::newRow("keys, easy mode off") << true << false << "4/5";
+  // first word gets a wrong answer, which shows the word whole, then moves on.
+  const QString none;
+  QTest::newRow("clicks, easy mode") << false << true << "5/5"
+                                     << "\nGiuste al primo tentativo: 0 su 5";
+  QTest::newRow("keys, easy mode") << true << true << "5/5"
+                                   << "\nGiuste al primo tentativo: 0 su 5";
+  QTest::newRow("clicks, easy mode off") << false << false << "4/5" << none;
+  QTest::newRow("keys, easy mode off") << true << false << "4/5" << none;
 }
 
 void MainWindowTest::wholeGame() {
   QFETCH(bool, byKeys);
   QFETCH(bool, easy);
   QFETCH(QString, finalScore);
+  QFETCH(QString, firstTries);
 
   const QStringList words{u"CANE"_s, u"GATTO"_s, u"TOPO"_s, u"LUPO"_s, u"ORSO"_s};
   Fixture f(std::make_unique<SeededRandom>(11));
@@ -1033,7 +1046,13 @@ void MainWindowTest::wholeGame() {
       ++wrong;
       QCOMPARE(f.result(), wrongText(otherLetter(hidden)));
       QCOMPARE(f.desktop.wrongSounds, wrong);
-      if (!easy) continue;  // moved on to the next word
+      if (!easy) {
+        // The right word, whole, for the pause; then the next word.
+        QCOMPARE(f.word(), entry);
+        QVERIFY(w.isPausing());
+        f.endPause();
+        continue;
+      }
       QCOMPARE(f.shown().first, entry);
     }
     offer(hidden);
@@ -1047,8 +1066,9 @@ void MainWindowTest::wholeGame() {
   // the order they were asked.
   const QStringList missed = easy ? played : QStringList{played.first()};
   QCOMPARE(f.desktop.messages,
-           QStringList{u"La partita è finita. Il tuo punteggio è di "_s + finalScore +
+           QStringList{u"La partita è finita. Il tuo punteggio è di "_s + finalScore + firstTries +
                        u"\n\nDa ripassare: "_s + missed.join(u", "_s)});
+  QCOMPARE(f.desktop.questions[0].headline, u"Molto bene!"_s);
   // The ended game stays on screen, the last word whole, and judges nothing more.
   const QString lastWord = f.word();
   QCOMPARE(lastWord, played.last());
@@ -1092,17 +1112,21 @@ void MainWindowTest::facileShowsAndHidesSeguente() {
 
 void MainWindowTest::wrongAnswer_data() {
   QTest::addColumn<bool>("easy");
-  QTest::addColumn<QString>("wordAfter");
-  QTest::addColumn<int>("asked");
+  QTest::addColumn<QString>("wordShown");
+  QTest::addColumn<QString>("wordAfterThePause");
+  QTest::addColumn<int>("askedAfterThePause");
 
-  QTest::newRow("easy mode keeps the word") << true << "_ANE" << 1;
-  QTest::newRow("easy mode off moves on") << false << "_OPO" << 2;
+  QTest::newRow("easy mode keeps the word") << true << "_ANE"
+                                            << "_ANE" << 1;
+  QTest::newRow("easy mode off shows it whole, then moves on") << false << "CANE"
+                                                               << "_OPO" << 2;
 }
 
 void MainWindowTest::wrongAnswer() {
   QFETCH(bool, easy);
-  QFETCH(QString, wordAfter);
-  QFETCH(int, asked);
+  QFETCH(QString, wordShown);
+  QFETCH(QString, wordAfterThePause);
+  QFETCH(int, askedAfterThePause);
 
   // CANE with its C hidden, then TOPO with its T hidden.
   Fixture f(script({0, 0, 0, 0}));
@@ -1110,14 +1134,75 @@ void MainWindowTest::wrongAnswer() {
   MainWindow& w = f.open();
   QCOMPARE(f.word(), QStringLiteral("_ANE"));
   if (!easy) f.click(f.child<QCheckBox>("easyMode"));
+  AnnouncementRecorder recorder(w);
 
   f.click(f.letter(u'K'));
-  QCOMPARE(f.word(), wordAfter);
+  QCOMPARE(f.word(), wordShown);
   QCOMPARE(f.result(), wrongText("K"));
   QCOMPARE(f.score(), QStringLiteral("0 / 1"));
   QCOMPARE(f.desktop.wrongSounds, 1);
-  QCOMPARE(f.asked(), asked);
-  QVERIFY(!w.isPausing());
+  QCOMPARE(f.asked(), 1);
+  QCOMPARE(w.isPausing(), !easy);
+  // A screen reader hears the result, the score and, shown whole, the word spelled.
+  QCOMPARE(recorder.announced().value(0),
+           wrongText("K") + u", 0 / 1"_s + (easy ? QString() : u". Si scrive: C A N E"_s));
+
+  f.endPause();
+  QCOMPARE(f.word(), wordAfterThePause);
+  QCOMPARE(f.asked(), askedAfterThePause);
+  QCOMPARE(f.result(), easy ? wrongText("K") : QString());
+  QCOMPARE(f.desktop.wrongSounds, 1);
+}
+
+void MainWindowTest::resultToldApartAtAGlance() {
+  // A right answer is white on green with a check mark, a wrong one white on red with a cross:
+  // the colour is never the only sign, each reads at more than 4.5:1, and the longest result
+  // fits its field. Each has its own sound; the next word takes the result away.
+  Fixture f(script({0, 0, 0, 0}));
+  f.writeSameLists({u"CANE"_s, u"GATTO"_s, u"TOPO"_s});
+  f.open();
+  auto* result = f.child<QLabel>("result");
+  auto* mark = f.child<QLabel>("resultMark");
+  const auto contrast = [](const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+      const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      };
+      return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+             0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  };
+  const auto background = [](const QLabel* l) { return l->palette().color(QPalette::Window); };
+  const auto text = [](const QLabel* l) { return l->palette().color(QPalette::WindowText); };
+
+  f.click(f.letter(u'W'));
+  QCOMPARE(mark->text(), u"✗"_s);
+  const QColor wrongBackground = background(result);
+  QVERIFY(wrongBackground.red() > 2 * wrongBackground.green());
+  QVERIFY2(contrast(background(result), text(result)) >= 4.5,
+           qPrintable(background(result).name()));
+  QCOMPARE(text(mark), text(result));
+  QVERIFY(mark->isVisible());
+  QVERIFY(QFontMetrics(result->font()).horizontalAdvance(result->text()) <=
+          result->contentsRect().width());
+  QCOMPARE(f.desktop.wrongSounds, 1);
+  QCOMPARE(f.desktop.rightSounds, 0);
+
+  f.click(f.letter(u'C'));
+  QCOMPARE(mark->text(), u"✓"_s);
+  const QColor rightBackground = background(result);
+  QVERIFY(rightBackground.green() > 2 * rightBackground.red());
+  QVERIFY2(contrast(background(result), text(result)) >= 4.5,
+           qPrintable(background(result).name()));
+  QCOMPARE(f.desktop.rightSounds, 1);
+  QCOMPARE(f.desktop.wrongSounds, 1);
+
+  f.endPause();
+  QCOMPARE(result->text(), QString());
+  QCOMPARE(mark->text(), QString());
+  QCOMPARE(background(result), background(f.child<QLabel>("answerBar")));
 }
 
 void MainWindowTest::seguente_data() {
@@ -1129,8 +1214,6 @@ void MainWindowTest::seguente_data() {
   QTest::newRow("two clicks") << QStringList{u"click"_s, u"click"_s} << 2;
   QTest::newRow("released outside") << QStringList{u"outside"_s} << 0;
   QTest::newRow("right button") << QStringList{u"right"_s} << 0;
-  QTest::newRow("no skip past the last word")
-      << QStringList{u"click"_s, u"click"_s, u"click"_s} << 2;
 }
 
 void MainWindowTest::seguente() {
@@ -1168,6 +1251,19 @@ void MainWindowTest::seguente() {
   QCOMPARE(f.result(), QString());
   QCOMPARE(f.score(), QString());
   QCOMPARE(f.focusName(), QStringLiteral("A"));
+}
+
+void MainWindowTest::seguenteOnTheLastWordEndsTheGame() {
+  // "Seguente" on the last word ends the game as an answer would: the word counts as missed.
+  Fixture f(script({0, 0, 1, 0, 0, 0}));
+  f.writeSameLists({u"CANE"_s, u"GATTO"_s, u"TOPO"_s});
+  f.open();
+  for (int i = 0; i < 3; ++i) f.click(f.child<QAbstractButton>("skip"));
+  QCOMPARE(f.desktop.messages,
+           QStringList{u"La partita è finita. Il tuo punteggio è di 0/3\n\nDa ripassare: CANE, "
+                       u"GATTO, TOPO"_s});
+  QVERIFY(f.window->game().isOver());
+  QVERIFY(!f.letter(u'A')->isEnabled());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1286,7 +1382,7 @@ void MainWindowTest::heldKeysAnswerOnce_data() {
 
   // The words come in the order CANE, GATTO, TOPO, each with its first letter hidden.
   // clang-format off
-  QTest::newRow("a wrong letter held, easy mode off: one answer") << "A" << int(Qt::Key_K) << "k" << false << "_ATTO" << "0 / 1" << 1 << false;
+  QTest::newRow("a wrong letter held, easy mode off: one answer") << "A" << int(Qt::Key_K) << "k" << false << "CANE" << "0 / 1" << 1 << false;
   QTest::newRow("a wrong letter held, easy mode: one answer")     << "A" << int(Qt::Key_K) << "k" << true << "_ANE" << "0 / 1" << 1 << true;
   QTest::newRow("Enter held on K: pressed once")                  << "K" << int(Qt::Key_Return) << "\r" << true << "_ANE" << "0 / 1" << 1 << true;
   QTest::newRow("Space held on Facile: one answer, switched once") << "easyMode" << int(Qt::Key_Space) << " " << true << "_ANE" << "0 / 1" << 1 << false;
@@ -1441,6 +1537,7 @@ void MainWindowTest::closeBoxDuringThePauseWaitsForIt() {
   MainWindow& w = f.open();
   f.typeLetter(u'c');
   QVERIFY(w.isPausing());
+  f.desktop.answers = QStringList{u"Esci"_s};  // asked, as the game is under way
 
   QCloseEvent close;
   QCoreApplication::sendEvent(w.windowHandle(), &close);
@@ -1450,6 +1547,7 @@ void MainWindowTest::closeBoxDuringThePauseWaitsForIt() {
 
   f.endPause();
   QVERIFY(!w.isVisible());
+  QCOMPARE(f.desktop.messages, QStringList{u"La partita non è finita: vuoi davvero uscire?"_s});
   QVERIFY(f.desktop.errors.isEmpty());
 }
 
@@ -1559,12 +1657,46 @@ void MainWindowTest::finalMessage() {
   QFETCH(int, missed);
   QFETCH(QString, message);
   QFETCH(QString, spoken);
-  tessivo::GameOver end{.score = 3, .asked = 24, .missed = {}};
+  tessivo::GameOver end{.score = 3, .asked = 24, .firstTry = 3, .missed = {}};
   for (int i = 1; i <= missed; ++i) {
     end.missed.push_back(QStringLiteral("W%1").arg(i, 2, 10, QLatin1Char('0')));
   }
   QCOMPARE(tessivo::finalMessage(end), message);
   QCOMPARE(tessivo::missedWordsSpoken(end), spoken);
+}
+
+void MainWindowTest::praiseAndFirstTries_data() {
+  QTest::addColumn<int>("score");
+  QTest::addColumn<int>("asked");
+  QTest::addColumn<int>("firstTry");
+  QTest::addColumn<QString>("firstTryLine");  // after the first line, or none
+  QTest::addColumn<QString>("praise");
+
+  const QString none;
+  // clang-format off
+  QTest::newRow("all at the first try")       << 20 << 20 << 20 << none << "Bravissimo!";
+  QTest::newRow("all, some at a second try")  << 20 << 20 << 14 << "Giuste al primo tentativo: 14 su 20" << "Molto bene!";
+  QTest::newRow("eight in ten")               << 8 << 10 << 8 << none << "Molto bene!";
+  QTest::newRow("just under eight in ten")    << 15 << 20 << 15 << none << "Bene, continua così!";
+  QTest::newRow("half")                       << 5 << 10 << 3 << "Giuste al primo tentativo: 3 su 10" << "Bene, continua così!";
+  QTest::newRow("under half")                 << 4 << 10 << 4 << none << "Continua a esercitarti: ogni partita ti fa migliorare!";
+  QTest::newRow("none")                       << 0 << 1 << 0 << none << "Continua a esercitarti: ogni partita ti fa migliorare!";
+  // clang-format on
+}
+
+void MainWindowTest::praiseAndFirstTries() {
+  // The final message tells the words right at the first try when they differ from the score;
+  // the praise matches the result, "Bravissimo!" only for every word right at once.
+  QFETCH(int, score);
+  QFETCH(int, asked);
+  QFETCH(int, firstTry);
+  QFETCH(QString, firstTryLine);
+  QFETCH(QString, praise);
+  const tessivo::GameOver end{.score = score, .asked = asked, .firstTry = firstTry, .missed = {}};
+  const QString first = u"La partita è finita. Il tuo punteggio è di %1/%2"_s.arg(score).arg(asked);
+  QCOMPARE(tessivo::finalMessage(end),
+           firstTryLine.isEmpty() ? first : first + u"\n"_s + firstTryLine);
+  QCOMPARE(tessivo::praise(end), praise);
 }
 
 void MainWindowTest::gameOverWaitsForANewGame() {
@@ -1578,6 +1710,7 @@ void MainWindowTest::gameOverWaitsForANewGame() {
   const QString first = f.shown().first;
   f.letter(otherLetter(f.shown().second))->setFocus(Qt::OtherFocusReason);
   f.type(Qt::Key_Return, u"\r"_s);  // the first word, wrong
+  f.endPause();
   const auto [last, hidden] = f.shown();
   f.click(f.letter(hidden));  // the last word, right; its letter has the focus
   f.endPause();
@@ -1613,6 +1746,106 @@ void MainWindowTest::gameOverWaitsForANewGame() {
   QVERIFY(w.isVisible());
 }
 
+void MainWindowTest::newGameOnTheSameList() {
+  // "Nuova partita" plays the same list again from a score of 0, each word once more, the number
+  // of the word on screen beside it.
+  Fixture f(script({0, 0, 0, 0, 0, 0, 0, 0}));
+  f.writeSameLists({u"CANE"_s, u"GATTO"_s});
+  f.open();
+  const QString label = f.child<QLabel>("listLabel")->text();
+  QCOMPARE(f.child<QLabel>("progress")->text(), u"Parola 1 di 2"_s);
+  f.click(f.child<QAbstractButton>("skip"));
+  QCOMPARE(f.child<QLabel>("progress")->text(), u"Parola 2 di 2"_s);
+  f.desktop.answers = QStringList{u"Nuova partita"_s};
+  f.click(f.letter(f.shown().second));
+  f.endPause();
+  QCOMPARE(f.desktop.questions.size(), 1);
+  QCOMPARE(f.desktop.questions[0].headline, u"Bene, continua così!"_s);
+
+  QTRY_COMPARE(f.asked(), 1);
+  QCOMPARE(f.child<QLabel>("progress")->text(), u"Parola 1 di 2"_s);
+  QCOMPARE(f.child<QLabel>("listLabel")->text(), label);
+  QCOMPARE(f.score(), QString());
+  QVERIFY(f.letter(u'A')->isEnabled());
+  QCOMPARE(f.child<QLabel>("hint")->text(),
+           u"Clicca su una lettera (o premi un tasto sulla tastiera) per completare la parola."_s);
+}
+
+void MainWindowTest::leavingAGameAsksFirst_data() {
+  // How the player leaves ("quit": "Esci"; "close": the close box; "newLists"), what happened
+  // before ("wrong", "skip", "end": the whole game), the button pressed on the question (none:
+  // no question is expected), and whether the game was left.
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<QString>("pressed");
+  QTest::addColumn<bool>("left");
+
+  const QString keep = u"Continua a giocare"_s;
+  const QString none;
+  // clang-format off
+  QTest::newRow("Esci, nothing answered: no question")   << "quit" << "" << none << true;
+  QTest::newRow("Esci after a wrong answer: kept")       << "quit" << "wrong" << keep << false;
+  QTest::newRow("Esci after a skip: left")               << "quit" << "skip" << "Esci" << true;
+  QTest::newRow("Esci with Esc on the question: kept")   << "quit" << "wrong" << "Esc" << false;
+  QTest::newRow("Esci after the end: no question")       << "quit" << "end" << none << true;
+  QTest::newRow("close box after a wrong answer: kept")  << "close" << "wrong" << keep << false;
+  QTest::newRow("close box after a wrong answer: left")  << "close" << "wrong" << "Esci" << true;
+  QTest::newRow("Nuove liste, nothing answered: no question") << "newLists" << "" << none << true;
+  QTest::newRow("Nuove liste after a wrong answer: kept") << "newLists" << "wrong" << keep << false;
+  QTest::newRow("Nuove liste after the end: no question") << "newLists" << "end" << none << true;
+  // clang-format on
+}
+
+void MainWindowTest::leavingAGameAsksFirst() {
+  QFETCH(QString, how);
+  QFETCH(QString, before);
+  QFETCH(QString, pressed);
+  QFETCH(bool, left);
+
+  Fixture f(std::make_unique<SeededRandom>(5));
+  f.writeSameLists({u"CANE"_s, u"GATTO"_s});
+  MainWindow& w = f.open();
+  if (before == QLatin1String("wrong")) f.click(f.letter(u'K'));
+  if (before == QLatin1String("skip")) f.click(f.child<QAbstractButton>("skip"));
+  if (before == QLatin1String("end")) {
+    for (int i = 0; i < 2; ++i) f.click(f.child<QAbstractButton>("skip"));
+    f.desktop.messages.clear();
+    f.desktop.questions.clear();
+  }
+  const QString word = f.word();
+  const QString score = f.score();
+  if (!pressed.isEmpty()) f.desktop.answers = QStringList{pressed};
+
+  if (how == QLatin1String("close")) {
+    w.close();
+  } else {
+    f.click(f.child<QAbstractButton>(qPrintable(how)));
+  }
+  f.waitForClicks();
+
+  const QString leaving =
+      how == QLatin1String("newLists")
+          ? u"La partita non è finita: vuoi davvero cominciare con nuove liste?"_s
+          : u"La partita non è finita: vuoi davvero uscire?"_s;
+  QCOMPARE(f.desktop.messages, pressed.isEmpty() ? QStringList{} : QStringList{leaving});
+  if (!pressed.isEmpty()) {
+    const tessivo::Question& asked = f.desktop.questions.at(0);
+    QCOMPARE(asked.buttons,
+             (QStringList{u"Continua a giocare"_s,
+                          how == QLatin1String("newLists") ? u"Nuove liste"_s : u"Esci"_s}));
+    // Enter and Esc keep the game.
+    QCOMPARE(asked.defaultButton, 0);
+    QCOMPARE(asked.escapeButton, 0);
+  }
+  if (how == QLatin1String("newLists")) {
+    QVERIFY(w.isVisible());
+    QCOMPARE(f.word() == word && f.score() == score, !left);
+  } else {
+    QCOMPARE(w.isVisible(), !left);
+    if (!left) QCOMPARE(f.word(), word);
+  }
+}
+
 void MainWindowTest::repeatTheMissedWords() {
   // "Ripeti gli errori" plays exactly the missed words, each once, from a score of 0, under the
   // list's name with "(errori)"; its own end offers again the words still missed.
@@ -1632,6 +1865,7 @@ void MainWindowTest::repeatTheMissedWords() {
     if (i < 2) {
       missed << entry;
       f.click(f.letter(otherLetter(hidden)));
+      f.endPause();
     } else {
       f.click(f.letter(hidden));
       f.endPause();
@@ -1676,11 +1910,15 @@ void MainWindowTest::newListsStartsANewGameOnAFreshDraw() {
   QCOMPARE(f.result(), wrongText("K"));
   QCOMPARE(f.score(), QStringLiteral("0 / 1"));
 
-  // The folder now holds other lists: the new draw must take them.
+  // The folder now holds other lists: the new draw must take them. The game was answered: the
+  // player is asked first.
   fs::remove_all(f.listFolder());
   f.writeAnimals();
+  f.desktop.answers = QStringList{u"Nuove liste"_s};
   f.click(f.child<QAbstractButton>("newLists"));
 
+  QCOMPARE(f.desktop.messages,
+           QStringList{u"La partita non è finita: vuoi davvero cominciare con nuove liste?"_s});
   QVERIFY(f.desktop.errors.isEmpty());
   QCOMPARE(f.result(), QString());
   QCOMPARE(f.score(), QString());
@@ -1794,7 +2032,9 @@ void MainWindowTest::failedDraw() {
     QCOMPARE(f.score(), QStringLiteral("0 / 1"));
     QVERIFY(f.desktop.errors.isEmpty());
     breakFolder();
+    f.desktop.answers = QStringList{u"Nuove liste"_s};
     f.click(f.child<QAbstractButton>("newLists"));
+    f.desktop.messages.clear();
     // The result and score were emptied before the draw.
     QCOMPARE(f.result(), QString());
     QCOMPARE(f.score(), QString());
@@ -1809,6 +2049,16 @@ void MainWindowTest::failedDraw() {
   QCOMPARE(f.word(), QStringLiteral("Parola da completare"));
   QCOMPARE(f.result(), QString());
   QCOMPARE(f.score(), QString());
+  QCOMPARE(f.child<QLabel>("progress")->text(), QString());
+  // The letters cannot be pressed, and the hint says the way out.
+  for (const QAbstractButton* button : f.child<QButtonGroup>("letters")->buttons()) {
+    QVERIFY(!button->isEnabled());
+  }
+  const bool tooFew = breakage == Breakage::NoFolder || breakage == Breakage::NoListFile ||
+                      breakage == Breakage::OneFile || breakage == Breakage::TwoFiles;
+  QCOMPARE(f.child<QLabel>("hint")->text(),
+           tooFew ? u"Servono almeno tre liste di parole: premi «Liste» per sapere dove metterle"_s
+                  : u"Premi «Nuove liste» per provare altre liste"_s);
 
   // "Liste" gives the draw's reason again and does not open: there are no lists to choose.
   tessivo::ListChooser chooser(f.desktop, &w);
@@ -1824,13 +2074,14 @@ void MainWindowTest::failedDraw() {
   f.click(f.letter(u'C'));
   f.click(f.child<QAbstractButton>("skip"));
   f.click(f.child<QCheckBox>("easyMode"));
-  QVERIFY(!f.child<QAbstractButton>("skip")->isVisible());
+  QCOMPARE(f.child<QAbstractButton>("skip")->isVisible(),
+           f.child<QCheckBox>("easyMode")->isChecked());
   f.click(f.letter(u'E'));
   QTest::qWait(20);
   QVERIFY(!w.isPausing());
   QCOMPARE(f.desktop.errors.size(), 1);
   QVERIFY(f.desktop.messages.isEmpty());
-  f.click(f.child<QCheckBox>("easyMode"));
+  if (!f.child<QCheckBox>("easyMode")->isChecked()) f.click(f.child<QCheckBox>("easyMode"));
 
   // Repaired, the next draw starts a game.
   fs::remove_all(f.listFolder());
@@ -1841,6 +2092,9 @@ void MainWindowTest::failedDraw() {
   QVERIFY2(!entry.isEmpty(), qPrintable(f.word()));
   QVERIFY(f.child<QLabel>("listLabel")->text().endsWith(QStringLiteral(" :")));
   QCOMPARE(f.asked(), 1);
+  QVERIFY(f.letter(hidden)->isEnabled());
+  QCOMPARE(f.child<QLabel>("hint")->text(),
+           u"Clicca su una lettera (o premi un tasto sulla tastiera) per completare la parola."_s);
   f.click(f.letter(hidden));
   QCOMPARE(f.result(), rightText(hidden));
   QCOMPARE(f.score(), QStringLiteral("1 / 1"));
@@ -1898,17 +2152,18 @@ void MainWindowTest::announcements_data() {
   QTest::addColumn<QStringList>("announced");
 
   // The words come in the order CANE, GATTO, TOPO, each with its first letter hidden.
-  const QString cane = u"trattino basso A N E"_s;
-  const QString gatto = u"trattino basso A T T O"_s;
+  const QString cane = u"trattino basso A N E, Parola 1 di 3"_s;
+  const QString gatto = u"trattino basso A T T O, Parola 2 di 3"_s;
   QTest::newRow("start: the first word, spelled") << QStringList{} << QStringList{cane};
   QTest::newRow("wrong: the result with the score")
       << QStringList{u"click:K"_s} << QStringList{cane, u"\"K\" SBAGLIATO, 0 / 1"_s};
   QTest::newRow("typed wrong, twice: one announcement each")
       << QStringList{u"key:k"_s, u"key:j"_s}
       << QStringList{cane, u"\"K\" SBAGLIATO, 0 / 1"_s, u"\"J\" SBAGLIATO, 0 / 1"_s};
-  QTest::newRow("wrong with easy mode off: result, score and the next word at one go")
-      << QStringList{u"easyOff"_s, u"click:K"_s}
-      << QStringList{cane, u"Facile non attivo"_s, u"\"K\" SBAGLIATO, 0 / 1. "_s + gatto};
+  QTest::newRow("wrong with easy mode off: result, score and the word spelled, then the next")
+      << QStringList{u"easyOff"_s, u"click:K"_s, u"pause"_s}
+      << QStringList{cane, u"Facile non attivo"_s, u"\"K\" SBAGLIATO, 0 / 1. Si scrive: C A N E"_s,
+                     gatto};
   QTest::newRow("right: the result with the score, the next word after the pause")
       << QStringList{u"key:c"_s, u"pause"_s}
       << QStringList{cane, u"\"C\" CORRETTO, 1 / 1"_s, gatto};
@@ -1967,8 +2222,9 @@ void MainWindowTest::announcements() {
 }
 
 void MainWindowTest::finalMessageComesAfterTheLastResult() {
-  // A wrong last answer with easy mode off ends the game at once: its result, the score and the
-  // words to practise are told before the final box opens, which the screen reader then reads.
+  // A wrong last answer with easy mode off ends the game after the word shown whole: its result,
+  // the score, the word and the words to practise are told before the final box opens, which the
+  // screen reader then reads.
   Fixture f(script({0, 0}));
   f.writeSameLists({u"CANE"_s});
   f.create();
@@ -1979,9 +2235,12 @@ void MainWindowTest::finalMessageComesAfterTheLastResult() {
   f.desktop.whileMessageShown = [&] { toldBeforeTheBox = recorder.announced(); };
 
   f.click(f.letter(u'K'));
+  QVERIFY(f.desktop.messages.isEmpty());  // the word is shown whole first
+  f.endPause();
   QCOMPARE(f.desktop.messages.size(), 1);
-  const QStringList told{u"trattino basso A N E"_s, u"Facile non attivo"_s,
-                         u"\"K\" SBAGLIATO, 0 / 1. Da ripassare: C A N E"_s};
+  const QStringList told{u"trattino basso A N E, Parola 1 di 1"_s, u"Facile non attivo"_s,
+                         u"\"K\" SBAGLIATO, 0 / 1. Si scrive: C A N E"_s,
+                         u"Da ripassare: C A N E"_s};
   QCOMPARE(toldBeforeTheBox, told);
   QCOMPARE(recorder.announced(), told);
 }
@@ -2042,7 +2301,7 @@ void MainWindowTest::accessibleWindowAndFields() {
   QCOMPARE(f.word(), shown);
   QAccessibleInterface* word = QAccessible::queryAccessibleInterface(f.child("wordPanel"));
   QCOMPARE(word->text(QAccessible::Name), shown);
-  QCOMPARE(recorder.announced(), QStringList{tessivo::spelledOut(shown)});
+  QCOMPARE(recorder.announced(), QStringList{tessivo::spelledOut(shown) + u", Parola 1 di 1"_s});
 }
 
 QTEST_MAIN(MainWindowTest)
