@@ -22,6 +22,7 @@
 #include "ui/gametexts.h"
 #include "ui/letterkeyboard.h"
 #include "ui/listerrortext.h"
+#include "ui/wordpanel.h"
 
 namespace tessivo {
 
@@ -83,8 +84,8 @@ void MainWindow::buildWindow() {
                 {0, 0, w, 65}, tooltipBackground(), kBlack, pixelFont(kVerdana, 24, true), true);
   m_prompt->setObjectName(QStringLiteral("prompt"));
 
-  m_wordPanel = makePanel(m_client, kNoWordText, {0, 65, w, 96}, kYellow, kBlue,
-                          pixelFont(kVerdana, 48, true), false);
+  m_wordPanel = makeWordPanel(m_client, kNoWordText, {0, 65, w, 96}, kYellow, kBlue,
+                              pixelFont(kVerdana, 48, true));
   m_wordPanel->setObjectName(QStringLiteral("wordPanel"));
   m_wordPanel->setEdge({.raised = false, .singleBorder = false});
   m_listLabel = makeLabel(m_wordPanel, QStringLiteral("Lista :"), {11, 3, 59, 20},
@@ -370,13 +371,13 @@ void MainWindow::newGame() {
 // What the game shows
 
 void MainWindow::showNewWord(const Word& shown) {
-  m_wordPanel->setText(shownText(shown));
+  m_wordPanel->showText(shownText(shown));
   m_announcer->announce(spelledOut(m_wordPanel->text()));
 }
 
 void MainWindow::showSolvedWord(const Word& word) {
   // The whole word is not announced: the next one is, when it comes.
-  m_wordPanel->setText(shownText(word));
+  m_wordPanel->showText(shownText(word));
 }
 
 void MainWindow::clearResultAndScore() {
@@ -385,7 +386,7 @@ void MainWindow::clearResultAndScore() {
 }
 
 void MainWindow::showNoWord() {
-  m_wordPanel->setText(kNoWordText);
+  m_wordPanel->showText(kNoWordText);
   clearResultAndScore();
 }
 
