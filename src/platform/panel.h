@@ -37,6 +37,8 @@ class Panel : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // The edge, for a panel that paints its own text and then the edge over it.
+  const PanelEdge& edge() const { return m_edge; }
 
  private:
   PanelEdge m_edge;

@@ -22,6 +22,7 @@
 #include "ui/gametexts.h"
 #include "ui/letterkeyboard.h"
 #include "ui/listerrortext.h"
+#include "ui/wordpanel.h"
 
 namespace tessivo {
 
@@ -107,8 +108,8 @@ void MainWindow::buildWindow() {
                 {0, 0, w, 65}, tooltipBackground(), kBlack, pixelFont(kVerdana, 24, true), true);
   m_prompt->setObjectName(QStringLiteral("prompt"));
 
-  m_wordPanel = makePanel(m_client, kNoWordText, {0, 65, w, 96}, kYellow, kBlue,
-                          pixelFont(kVerdana, 48, true), false);
+  m_wordPanel = makeWordPanel(m_client, kNoWordText, {0, 65, w, 96}, kYellow, kBlue,
+                              pixelFont(kVerdana, 48, true));
   m_wordPanel->setObjectName(QStringLiteral("wordPanel"));
   m_wordPanel->setEdge({.raised = false, .singleBorder = false});
   m_listLabel = makeLabel(m_wordPanel, QStringLiteral("Lista :"), {11, 3, 59, 20},
@@ -431,7 +432,7 @@ void MainWindow::newGame() {
 // What the game shows
 
 void MainWindow::showNewWord(const Word& shown, Progress progress) {
-  m_wordPanel->setText(shownText(shown));
+  m_wordPanel->showText(shownText(shown));
   m_progressLabel->setText(progressText(progress));
   m_announcer->announce(spelledOut(m_wordPanel->text()) + QStringLiteral(", ") +
                         m_progressLabel->text());
@@ -439,7 +440,7 @@ void MainWindow::showNewWord(const Word& shown, Progress progress) {
 
 void MainWindow::showSolvedWord(const Word& word) {
   // The whole word is not announced: the next one is, when it comes.
-  m_wordPanel->setText(shownText(word));
+  m_wordPanel->showText(shownText(word));
 }
 
 void MainWindow::clearResultAndScore() {
@@ -448,7 +449,7 @@ void MainWindow::clearResultAndScore() {
 }
 
 void MainWindow::showNoWord() {
-  m_wordPanel->setText(kNoWordText);
+  m_wordPanel->showText(kNoWordText);
   m_progressLabel->clear();
   clearResultAndScore();
 }
@@ -463,7 +464,15 @@ void MainWindow::showAnswer(const Answer& answer) {
   // when it is shown after a mistake.
   QString announced = m_result->text() + QStringLiteral(", ") + m_score->text();
   if (!answer.rightWord.isEmpty()) {
-    m_wordPanel->setText(shownText(answer.rightWord));
+    // The whole word, its hidden character marked (when it is among the characters shown).
+    const QString shown = shownText(answer.rightWord);
+    const qsizetype visible =
+        shown.size() == answer.rightWord.size() ? shown.size() : shown.size() - 1;  // "…"
+    if (answer.hiddenAt + answer.hiddenLength <= visible) {
+      m_wordPanel->showTextWithMark(shown, answer.hiddenAt, answer.hiddenLength);
+    } else {
+      m_wordPanel->showText(shown);
+    }
     announced += QStringLiteral(". Si scrive: ") + spelledOut(m_wordPanel->text());
   }
   m_announcer->announce(announced);

@@ -38,6 +38,7 @@ class Desktop;
 class InputGate;
 class LetterKeyboard;
 class Panel;
+class WordPanel;
 
 class MainWindow : public QWidget, private GameView {
   Q_OBJECT
@@ -126,7 +127,7 @@ class MainWindow : public QWidget, private GameView {
 
   QWidget* m_client = nullptr;  // the client area inside the 6-pixel margin
   Panel* m_prompt = nullptr;
-  Panel* m_wordPanel = nullptr;
+  WordPanel* m_wordPanel = nullptr;
   QLabel* m_listLabel = nullptr;
   QLabel* m_progressLabel = nullptr;
   Panel* m_answerBar = nullptr;
