@@ -1,4 +1,4 @@
-#include "platform/warningsound.h"
+#include "platform/gamesounds.h"
 
 #include <canberra.h>
 
@@ -6,11 +6,11 @@
 
 namespace tessivo {
 
-WarningSound::~WarningSound() {
+GameSounds::~GameSounds() {
   if (m_context) ca_context_destroy(m_context);
 }
 
-bool WarningSound::open() {
+bool GameSounds::open() {
   if (m_context) return true;
   ca_context* context = nullptr;
   if (ca_context_create(&context) != CA_SUCCESS) return false;
@@ -26,13 +26,16 @@ bool WarningSound::open() {
   return true;
 }
 
-void WarningSound::play() {
+void GameSounds::play(GameSound sound) {
+  const bool right = sound == GameSound::Right;
+  // The description is what a sound server shows of the stream, in the player's language.
   if (m_context &&
-      ca_context_play(m_context, 0, CA_PROP_EVENT_ID, "dialog-warning", CA_PROP_EVENT_DESCRIPTION,
-                      "Risposta sbagliata", nullptr) == CA_SUCCESS) {
+      ca_context_play(m_context, 0, CA_PROP_EVENT_ID, right ? "complete" : "dialog-warning",
+                      CA_PROP_EVENT_DESCRIPTION, right ? "Risposta giusta" : "Risposta sbagliata",
+                      nullptr) == CA_SUCCESS) {
     return;
   }
-  QApplication::beep();
+  if (!right) QApplication::beep();
 }
 
 }  // namespace tessivo
