@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include "platform/eventsoundswitch.h"
+
 namespace tessivo {
 
 GameSounds::~GameSounds() {
@@ -27,6 +29,8 @@ bool GameSounds::open() {
 }
 
 void GameSounds::play(GameSound sound) {
+  // Switched off, the desktop wants no sound at all: not the bell either.
+  if (!eventSoundsOn()) return;
   const bool right = sound == GameSound::Right;
   // The description is what a sound server shows of the stream, in the player's language.
   if (m_context &&
