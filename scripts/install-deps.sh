@@ -6,11 +6,12 @@
 #   install-deps.sh test      all of that, plus what the tests and benchmarks need
 set -euo pipefail
 
-# libcanberra-dev brings libcanberra and the freedesktop sound theme (the game's sounds); the
-# desktop's switch for them is read from the X server with xcb (libxcb1-dev).
+# libcanberra-dev brings libcanberra and the freedesktop sound theme (the game's sounds), which
+# libcanberra-pulse plays through the sound server, a right answer's softer; the desktop's switch
+# for them is read from the X server with xcb (libxcb1-dev).
 build=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
-       libcanberra-dev libxcb1-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core
-       fonts-liberation xdg-utils)
+       libcanberra-dev libcanberra-pulse libxcb1-dev qt6-qpa-plugins qt6-translations-l10n
+       fonts-dejavu-core fonts-liberation xdg-utils)
 package=(dpkg-dev file)
 # The end-to-end tests also record the program's sound from a private sound server (pulseaudio,
 # pulseaudio-utils), run it under a headless Wayland compositor (weston, qt6-wayland) and listen

@@ -8,6 +8,13 @@
 
 namespace tessivo {
 
+namespace {
+
+// How much softer than the theme has it a right answer's sound plays, in dB.
+constexpr char kRightVolume[] = "-8";
+
+}  // namespace
+
 GameSounds::~GameSounds() {
   if (m_context) ca_context_destroy(m_context);
 }
@@ -32,11 +39,14 @@ void GameSounds::play(GameSound sound) {
   // Switched off, the desktop wants no sound at all: not the bell either.
   if (!eventSoundsOn()) return;
   const bool right = sound == GameSound::Right;
-  // The description is what a sound server shows of the stream, in the player's language.
+  // The description is what a sound server shows of the stream, in the player's language. A
+  // right answer comes far more often than a wrong one, and its sound must not outdo the
+  // warning: the freedesktop theme's "complete" is some 8 dB louder than its "dialog-warning",
+  // and is played that much softer.
   if (m_context &&
       ca_context_play(m_context, 0, CA_PROP_EVENT_ID, right ? "complete" : "dialog-warning",
                       CA_PROP_EVENT_DESCRIPTION, right ? "Risposta giusta" : "Risposta sbagliata",
-                      nullptr) == CA_SUCCESS) {
+                      CA_PROP_CANBERRA_VOLUME, right ? kRightVolume : "0", nullptr) == CA_SUCCESS) {
     return;
   }
   if (!right) QApplication::beep();

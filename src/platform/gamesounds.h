@@ -7,9 +7,9 @@ struct ca_context;
 namespace tessivo {
 
 // The game's sounds, events of the desktop's sound theme (the freedesktop theme unless the
-// desktop picks another): a right answer plays "complete", short and soft, a wrong one
-// "dialog-warning". They are played through libcanberra on one context that is opened once, at
-// start-up, and kept. When the desktop has event sounds switched off, neither plays.
+// desktop picks another): a right answer plays "complete", softer than the theme has it, a
+// wrong one "dialog-warning". They are played through libcanberra on one context that is opened
+// once, at start-up, and kept. When the desktop has event sounds switched off, neither plays.
 class GameSounds {
  public:
   GameSounds() = default;
