@@ -6,18 +6,21 @@
 #   install-deps.sh test      all of that, plus what the tests and benchmarks need
 set -euo pipefail
 
-# libcanberra-dev brings libcanberra and the freedesktop sound theme (the warning sound).
+# libcanberra-dev brings libcanberra and the freedesktop sound theme (the game's sounds), which
+# libcanberra-pulse plays through the sound server, a right answer's softer; the desktop's switch
+# for them is read from the X server with xcb (libxcb1-dev).
 build=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
-       libcanberra-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-liberation
-       xdg-utils)
+       libcanberra-dev libcanberra-pulse libxcb1-dev qt6-qpa-plugins qt6-translations-l10n
+       fonts-dejavu-core fonts-liberation xdg-utils)
 package=(dpkg-dev file)
 # The end-to-end tests also record the program's sound from a private sound server (pulseaudio,
 # pulseaudio-utils), run it under a headless Wayland compositor (weston, qt6-wayland) and listen
 # to it through the Orca screen reader (orca, which brings speech-dispatcher); they play accented
-# lists on the Italian keyboard layout (setxkbmap from x11-xkb-utils, the layouts in xkb-data).
+# lists on the Italian keyboard layout (setxkbmap from x11-xkb-utils, the layouts in xkb-data);
+# they switch the desktop's event sounds off through an XSETTINGS manager (xsettingsd).
 # The list-load benchmark also loads the Italian dictionary (witalian).
 test=(libgtest-dev xvfb xauth xdotool openbox x11-utils x11-xkb-utils xkb-data dbus dbus-x11
-      at-spi2-core gir1.2-atspi-2.0 python3 python3-gi imagemagick locales time git libxcb1-dev
+      at-spi2-core gir1.2-atspi-2.0 python3 python3-gi imagemagick locales time git xsettingsd
       clang-format lintian desktop-file-utils appstream pulseaudio pulseaudio-utils orca weston
       qt6-wayland clang libclang-rt-14-dev witalian)
 

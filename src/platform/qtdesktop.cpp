@@ -68,7 +68,7 @@ QString QtDesktop::chooseListFile(QWidget* parent, const QString& folder) {
 }
 
 void QtDesktop::playSound(GameSound sound) {
-  if (sound == GameSound::Wrong) m_warningSound.play();
+  m_gameSounds.play(sound);
 }
 
 void QtDesktop::openMailLink(const QString& link, QObject* context,

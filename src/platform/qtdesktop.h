@@ -1,16 +1,16 @@
 #pragma once
 
 #include "platform/desktop.h"
-#include "platform/warningsound.h"
+#include "platform/gamesounds.h"
 
 namespace tessivo {
 
-// The desktop as Qt gives it: message boxes, the warning sound, the mail opener.
+// The desktop as Qt gives it: message boxes, the game's sounds, the mail opener.
 class QtDesktop : public Desktop {
  public:
-  // Opens the warning sound's one context; until then (and when that fails) beep() rings the
-  // X bell. Called once, at start-up.
-  void openWarningSound() { m_warningSound.open(); }
+  // Opens the sounds' one context; until then (and when that fails) a wrong answer rings the X
+  // bell and a right one is silent. Called once, at start-up.
+  void openGameSounds() { m_gameSounds.open(); }
 
   void showMessage(QWidget* parent, const QString& text) override;
   int ask(QWidget* parent, const Question& question) override;
@@ -21,7 +21,7 @@ class QtDesktop : public Desktop {
                     std::function<void(bool taken)> done) override;
 
  private:
-  WarningSound m_warningSound;
+  GameSounds m_gameSounds;
 };
 
 }  // namespace tessivo

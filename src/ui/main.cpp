@@ -1,5 +1,5 @@
 // Start-up: the command line, the application on the desktop's display, its title and fonts, the
-// warning sound, the main window and the list chooser, the event loop; the windows go in the
+// game's sounds, the main window and the list chooser, the event loop; the windows go in the
 // reverse order of their making.
 
 #include <QApplication>
@@ -30,8 +30,8 @@ int main(int argc, char* argv[]) {
   tessivo::useItalianQtTexts();
 
   tessivo::QtDesktop desktop;
-  // The one sound context of the program, opened before the first warning can be needed.
-  desktop.openWarningSound();
+  // The one sound context of the program, opened before the first answer can be given.
+  desktop.openGameSounds();
   tessivo::ClockRandom random;
   // The lists beside the program are found from its real path, whatever link started it (Qt
   // reads it from /proc/self/exe).

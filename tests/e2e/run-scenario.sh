@@ -12,7 +12,8 @@
 # display number picked by the server itself) with the openbox window manager, except for
 # sound_wayland: a headless Weston compositor, the program on Qt's Wayland platform. The
 # sound_* scenarios give the program a private PulseAudio server whose only output is a null sink
-# that the scenario records; the speech scenario runs the Orca screen reader, whose speech
+# that the scenario records (sound_x11_switched_off also starts an XSETTINGS manager, xsettingsd,
+# on the display, to switch the desktop's event sounds off and on); the speech scenario runs the Orca screen reader, whose speech
 # (speech-dispatcher with a text output module) is appended to a file instead of being heard.
 # The lists are those of lists/, A-Z words, played on a US keyboard; the accents scenario and
 # the soak play those of accented-lists/, with accented capitals (saved as UTF-8 by a Linux
@@ -310,6 +311,7 @@ case $listener in
   sound) tools+=(pulseaudio pactl parec) ;;
   speech) tools+=(speech-dispatcher orca) ;;
 esac
+[ "$scenario" = sound_x11_switched_off ] && tools+=(xsettingsd)
 for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null ||
     fail "$tool is missing: run scripts/install-deps.sh test (as root)"

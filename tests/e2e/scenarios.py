@@ -13,6 +13,7 @@ import time
 import traceback
 
 from soak import soak
+from sounds import sound, sound_switched_off
 from tessivo_e2e import ABOUT_TITLE, APP_TITLE, CHOOSER_TITLE, HEARD_DBFS, LETTERS, \
     MISSED_SUFFIX, REPEAT_MISSED, App, Atspi, Speech, check, extents, final_message, has_state, \
     record, says, spells, wait_for, walk, x_frame_buttons, x_keyboard_layout, x_keycode, \
@@ -554,28 +555,6 @@ def accents(app):
     check(x_keycode("agrave") == agrave_key, "the key of à changed while it was typed")
 
 
-def sound(app):
-    """A wrong answer sounds the warning; a right one is silent. Under X the letters are typed,
-    under Wayland given through the letter buttons."""
-    main, _, shown = first_game(app)
-    _, word, letter = app.lists.solve(shown)
-    wrong = app.lists.wrong_letter(word)
-    recording = os.path.join(app.artifacts, app.scenario + "-{}.wav")
-
-    def answer(given, result, score):
-        app.answer(main, given)
-        app.wait_fields(main, result=f'"{given}" {result}', score=score)
-
-    warning = record(recording.format("wrong"),
-                     lambda: answer(wrong, "SBAGLIATO", "0 / 1"))
-    check(warning.loudest_dbfs > HEARD_DBFS,
-          f"no warning sound after a wrong answer: the loudest 50 ms were "
-          f"{warning.loudest_dbfs:.1f} dBFS, not above {HEARD_DBFS} dBFS")
-    quiet = record(recording.format("right"), lambda: answer(letter, "CORRETTO", "1 / 1"))
-    check(quiet.loudest_dbfs <= HEARD_DBFS,
-          f"a sound after a right answer: the loudest 50 ms were {quiet.loudest_dbfs:.1f} dBFS")
-
-
 def speech(app):
     """The screen reader says each result with the score in one announcement, and the next word
     with its gap."""
@@ -627,7 +606,7 @@ def speech(app):
 
 
 SCENARIOS = {f.__name__: f for f in (startup, play, replay, chooser, about, accents, speech)}
-SCENARIOS.update(sound_x11=sound, sound_wayland=sound)
+SCENARIOS.update(sound_x11=sound, sound_wayland=sound, sound_x11_switched_off=sound_switched_off)
 SCENARIOS["soak"] = soak  # run by run-soak.sh
 
 
