@@ -1,9 +1,11 @@
 #include "ui/listchooser.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <utility>
@@ -24,7 +26,9 @@ namespace tessivo {
 namespace {
 
 constexpr int kMargin = 4;
-constexpr QSize kContentSize(742, 304);
+constexpr QSize kContentSize(742, 340);
+// The bar of the game's options, between the words and the buttons.
+constexpr int kOptionBarHeight = 36;
 constexpr int kRowHeight = 23;
 constexpr int kColumns = 3;
 
@@ -32,7 +36,7 @@ constexpr int kColumns = 3;
 constexpr int kListLeft = 1;
 constexpr int kListTop = 64;
 constexpr int kListRight = 742 - (1 + 745);
-constexpr int kListBottom = 304 - (64 + 196);
+constexpr int kListBottom = 304 - (64 + 196) + kOptionBarHeight;
 
 }  // namespace
 
@@ -88,6 +92,24 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
   m_words->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_words->setAccessibleName(QStringLiteral("Parole"));
 
+  m_optionBar =
+      makePanel(m_content, {}, {}, kYellow, palette().color(QPalette::WindowText), font(), false);
+  m_optionBar->setObjectName(QStringLiteral("optionBar"));
+  m_wordsPerGame = new QComboBox(m_optionBar);
+  m_wordsPerGame->setObjectName(QStringLiteral("wordsPerGame"));
+  for (const int words : kWordsPerGameChoices) {
+    m_wordsPerGame->addItem(words > 0 ? QString::number(words) : QStringLiteral("Tutte"), words);
+  }
+  m_wordsPerGame->setGeometry(242, 4, 110, 28);
+  auto* wordsPerGameLabel =
+      makeLabel(m_optionBar, QStringLiteral("&Parole per partita:"), {12, 4, 226, 28}, font(),
+                palette().color(QPalette::WindowText));
+  wordsPerGameLabel->setTextFormat(Qt::PlainText);
+  wordsPerGameLabel->setBuddy(m_wordsPerGame);
+  m_wordsPerGame->setAccessibleName(QStringLiteral("Parole per partita"));
+  m_wordsPerGame->setToolTip(
+      QStringLiteral("Quante parole della lista ha una partita (Alt+P); «Tutte»: l'intera lista"));
+
   m_buttonBar =
       makePanel(m_content, {}, {}, kYellow, palette().color(QPalette::WindowText), font(), false);
   m_buttonBar->setObjectName(QStringLiteral("buttonBar"));
@@ -112,20 +134,25 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
   setTabOrder(m_listButtons[0], m_listButtons[1]);
   setTabOrder(m_listButtons[1], m_listButtons[2]);
   setTabOrder(m_listButtons[2], m_words);
-  setTabOrder(m_words, m_confirm);
+  setTabOrder(m_words, m_wordsPerGame);
+  setTabOrder(m_wordsPerGame, m_confirm);
   setTabOrder(m_confirm, m_cancel);
   setTabOrder(m_cancel, m_otherList);
   placeContent();
 }
 
-void ListChooser::choose(const ListDraw& draw, const WordList& played, int playedIndex) {
+void ListChooser::choose(const ListDraw& draw, const WordList& played, int playedIndex,
+                         int wordsPerGame) {
   m_draw = &draw;
   display(played, playedIndex);
+  m_wordsPerGame->setCurrentIndex(std::max(0, m_wordsPerGame->findData(wordsPerGame)));
   const int result = exec();
   m_draw = nullptr;
   const WordList chosen = std::exchange(m_onDisplay, {});
   m_wordsOnDisplay.setWords(makeSnapshot({}));
-  if (result == QDialog::Accepted) Q_EMIT choiceConfirmed(chosen, m_onDisplayIndex);
+  if (result == QDialog::Accepted) {
+    Q_EMIT choiceConfirmed(chosen, m_onDisplayIndex, m_wordsPerGame->currentData().toInt());
+  }
 }
 
 void ListChooser::display(const WordList& list, int drawIndex) {
@@ -148,6 +175,7 @@ void ListChooser::placeContent() {
   const int h = m_content->height();
   m_listBar->setGeometry(0, 0, w, 61);
   m_buttonBar->setGeometry(0, h - 41, w, 41);
+  m_optionBar->setGeometry(0, h - 41 - kOptionBarHeight, w, kOptionBarHeight);
   m_words->setGeometry(kListLeft, kListTop, w - kListRight - kListLeft, h - kListTop - kListBottom);
   // Three columns, each a third of the list's inner width; words run down each column.
   const int columnWidth = std::max(1, m_words->viewport()->width() / kColumns);

@@ -14,6 +14,7 @@
 #include "ui/wordlistmodel.h"
 
 class QButtonGroup;
+class QComboBox;
 class QListView;
 class QPushButton;
 
@@ -30,14 +31,17 @@ class ListChooser : public PlainDialog {
   explicit ListChooser(Desktop& desktop, QWidget* parent = nullptr);
 
   // Shows the chooser modally on the lists of `draw`, with `played` on display (the drawn list
-  // at `playedIndex`, or with -1 a list of its own), and returns when it closes. `draw` must
-  // stay as it is meanwhile.
-  void choose(const ListDraw& draw, const WordList& played, int playedIndex);
+  // at `playedIndex`, or with -1 a list of its own) and `wordsPerGame` (0: all) chosen, and
+  // returns when it closes. `draw` must stay as it is meanwhile.
+  void choose(const ListDraw& draw, const WordList& played, int playedIndex, int wordsPerGame);
+
+  // The choices of "Parole per partita": 10, 20, or all (0).
+  static constexpr int kWordsPerGameChoices[] = {10, 20, 0};
 
  Q_SIGNALS:
   // "Conferma" closed the chooser with `list` on display: the drawn list at `drawIndex`, or
-  // with -1 another list file.
-  void choiceConfirmed(const tessivo::WordList& list, int drawIndex);
+  // with -1 another list file; games are to have `wordsPerGame` words (0: all).
+  void choiceConfirmed(const tessivo::WordList& list, int drawIndex, int wordsPerGame);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -62,6 +66,8 @@ class ListChooser : public PlainDialog {
   QButtonGroup* m_listGroup = nullptr;  // the list buttons; the checked one is on display
   std::array<PanelButton*, ListDraw::kLists> m_listButtons{};
   QListView* m_words = nullptr;
+  Panel* m_optionBar = nullptr;
+  QComboBox* m_wordsPerGame = nullptr;
   Panel* m_buttonBar = nullptr;
   QPushButton* m_confirm = nullptr;
   QPushButton* m_cancel = nullptr;

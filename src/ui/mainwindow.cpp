@@ -189,7 +189,10 @@ void MainWindow::placeLowerPanels() {
 void MainWindow::setListChooser(ListChooser* chooser) {
   m_chooser = chooser;
   connect(chooser, &ListChooser::choiceConfirmed, this,
-          [this](const WordList& list, int drawIndex) { play(list, drawIndex); });
+          [this](const WordList& list, int drawIndex, int wordsPerGame) {
+            m_wordsPerGame = wordsPerGame;
+            play(list, drawIndex);
+          });
 }
 
 bool MainWindow::isPausing() const {
@@ -344,7 +347,7 @@ void MainWindow::openLists() {
     m_desktop.showError(this, *m_drawFailure);
     return;
   }
-  if (m_chooser) m_chooser->choose(m_draw, m_played, m_playedIndex);
+  if (m_chooser) m_chooser->choose(m_draw, m_played, m_playedIndex, m_wordsPerGame);
 }
 
 void MainWindow::showAbout() {

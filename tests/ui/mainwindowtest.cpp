@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -340,6 +342,7 @@ class MainWindowTest : public QObject {
   void praiseAndFirstTries();
   void gameOverWaitsForANewGame();
   void newGameOnTheSameList();
+  void wordsPerGameFromTheChooser();
   void leavingAGameAsksFirst_data();
   void leavingAGameAsksFirst();
   void repeatTheMissedWords();
@@ -1769,6 +1772,48 @@ void MainWindowTest::newGameOnTheSameList() {
   QVERIFY(f.letter(u'A')->isEnabled());
   QCOMPARE(f.child<QLabel>("hint")->text(),
            u"Clicca su una lettera (o premi un tasto sulla tastiera) per completare la parola."_s);
+}
+
+void MainWindowTest::wordsPerGameFromTheChooser() {
+  // "Parole per partita" in the chooser sets how many words the next games have, on
+  // "Conferma" only; the chooser shows the choice in force when it opens again.
+  QStringList words;
+  for (int i = 0; i < 25; ++i) words << u"PAROLA"_s + QChar(u'A' + i);
+  Fixture f(std::make_unique<SeededRandom>(7));
+  f.writeSameLists(words);
+  MainWindow& w = f.open();
+  QCOMPARE(f.child<QLabel>("progress")->text(), u"Parola 1 di 25"_s);
+  tessivo::ListChooser chooser(f.desktop, &w);
+  w.setListChooser(&chooser);
+
+  // Opens the chooser, notes the choice shown, picks `choice` and closes it with `button`.
+  const auto choose = [&](const QString& choice, const char* button) {
+    QString shown;
+    QTimer::singleShot(0, &chooser, [&] {
+      auto* box = tessivo::test::childOf<QComboBox>(&chooser, "wordsPerGame");
+      QCOMPARE(box->accessibleName(), u"Parole per partita"_s);
+      QCOMPARE(box->count(), 3);
+      shown = box->currentText();
+      box->setCurrentIndex(box->findText(choice));
+      QTest::mouseClick(tessivo::test::childOf<QPushButton>(&chooser, button), Qt::LeftButton);
+    });
+    f.click(f.child<QAbstractButton>("lists"));
+    return shown;
+  };
+
+  QCOMPARE(choose(u"10"_s, "confirm"), u"Tutte"_s);
+  QCOMPARE(f.child<QLabel>("progress")->text(), u"Parola 1 di 10"_s);
+  for (int i = 0; i < 10; ++i) f.click(f.child<QAbstractButton>("skip"));
+  QVERIFY(
+      f.desktop.messages.value(0).startsWith(u"La partita è finita. Il tuo punteggio è di 0/10"_s));
+
+  QCOMPARE(choose(u"Tutte"_s, "cancel"), u"10"_s);
+  f.click(f.child<QAbstractButton>("newLists"));
+  QCOMPARE(f.child<QLabel>("progress")->text(), u"Parola 1 di 10"_s);
+  QCOMPARE(choose(u"20"_s, "confirm"), u"10"_s);
+  QCOMPARE(f.child<QLabel>("progress")->text(), u"Parola 1 di 20"_s);
+  QCOMPARE(choose(u"Tutte"_s, "confirm"), u"20"_s);
+  QCOMPARE(f.child<QLabel>("progress")->text(), u"Parola 1 di 25"_s);
 }
 
 void MainWindowTest::leavingAGameAsksFirst_data() {
