@@ -45,8 +45,9 @@ std::u32string charactersBeyondAToZ(const Words& words) {
 
 Game::Game(GameView& view, RandomSource& random) : m_view(view), m_random(random) {}
 
-void Game::newGame(WordsSnapshot words, int wordsPerGame) {
+void Game::newGame(WordsSnapshot words, GameOptions options) {
   m_words = words ? std::move(words) : makeSnapshot({});
+  m_options = options;
   m_random.reseed();
   m_score = 0;
   m_asked = 0;
@@ -55,14 +56,14 @@ void Game::newGame(WordsSnapshot words, int wordsPerGame) {
   m_missed.clear();
   m_unused.clear();
   for (std::size_t i = 0; i < m_words->size(); ++i) {
-    if (isAskable((*m_words)[i])) m_unused.push_back(i);
+    if (isAskable((*m_words)[i], m_options.hide)) m_unused.push_back(i);
   }
   if (m_unused.empty()) {
     stop();
     return;
   }
   m_total = static_cast<int>(m_unused.size());
-  if (wordsPerGame > 0) m_total = std::min(m_total, wordsPerGame);
+  if (m_options.wordsPerGame > 0) m_total = std::min(m_total, m_options.wordsPerGame);
   nextWord();
 }
 
@@ -78,12 +79,6 @@ namespace {
 std::u32string codePoints(const Word& word) {
   const QList<uint> ucs4 = word.toUcs4();
   return std::u32string(ucs4.begin(), ucs4.end());
-}
-
-// A letter that may be hidden. The modifier letter apostrophe (ʼ) is a letter to Unicode, but
-// to the child it is an apostrophe, typed as the keyboard's "'".
-bool isLetter(char32_t ch) {
-  return QChar::isLetter(ch) && answerForm(ch) != U'\'';
 }
 
 // The capital letters that, put at a place of `word` instead of its own, make another word of
@@ -117,7 +112,7 @@ std::map<std::size_t, std::set<char32_t>> otherWordsAtOnePlace(const Words& word
         place = at;
       }
     }
-    if (differences == 1 && isLetter(characters[place])) {
+    if (differences == 1 && isHideableLetter(characters[place])) {
       others[place].insert(upCase(characters[place]));
     }
   }
@@ -126,9 +121,15 @@ std::map<std::size_t, std::set<char32_t>> otherWordsAtOnePlace(const Words& word
 
 }  // namespace
 
-bool isAskable(const Word& word) {
+bool isAskable(const Word& word, HideTarget hide) {
   const std::u32string characters = codePoints(word);
-  return std::count_if(characters.begin(), characters.end(), isLetter) >= 2;
+  return std::count_if(characters.begin(), characters.end(), isHideableLetter) >= 2 &&
+         (hide == HideTarget::AnyLetter || !targetedPlaces(characters, hide).empty());
+}
+
+std::size_t countAskable(const Words& words, HideTarget hide) {
+  return static_cast<std::size_t>(std::count_if(
+      words.begin(), words.end(), [hide](const Word& word) { return isAskable(word, hide); }));
 }
 
 char32_t answerForm(char32_t ch) {
@@ -145,18 +146,17 @@ void Game::nextWord() {
   m_unused.pop_back();
   m_currentMissed = false;
 
-  // One letter is hidden, one written with two UTF-16 units as much as any other, and where
-  // the list allows, one that no other letter could replace to make another of its words.
+  // One letter the game aims at is hidden, one written with two UTF-16 units as much as any
+  // other, and where the list allows, one that no other letter could replace to make another of
+  // its words.
   std::u32string characters = codePoints((*m_words)[m_wordIndex]);
   const auto others = otherWordsAtOnePlace(*m_words, m_wordIndex);
-  std::vector<std::size_t> letters;
+  const std::vector<std::size_t> targeted = targetedPlaces(characters, m_options.hide);
   std::vector<std::size_t> fair;
-  for (std::size_t at = 0; at < characters.size(); ++at) {
-    if (!isLetter(characters[at])) continue;
-    letters.push_back(at);
+  for (const std::size_t at : targeted) {
     if (!others.contains(at)) fair.push_back(at);
   }
-  const std::vector<std::size_t>& places = fair.empty() ? letters : fair;
+  const std::vector<std::size_t>& places = fair.empty() ? targeted : fair;
   m_hiddenAt = places[static_cast<std::size_t>(m_random.below(static_cast<int>(places.size())))];
   m_hidden = characters[m_hiddenAt];
   // Where every letter could be replaced, each letter that makes a word of the list is right.

@@ -8,8 +8,15 @@
 #include "core/randomsource.h"
 #include "core/words.h"
 #include "game/gameview.h"
+#include "game/hidingplaces.h"
 
 namespace tessivo {
+
+// How a game is played.
+struct GameOptions {
+  int wordsPerGame = 0;  // 0: all the words that fit
+  HideTarget hide = HideTarget::AnyLetter;
+};
 
 // How an offered character was judged.
 enum class Verdict {
@@ -18,8 +25,9 @@ enum class Verdict {
   Wrong,    // without easy mode, the word is then shown whole, and the game waits for goOn()
 };
 
-// One game through a list of words: each word that has two letters or more once (or as many of
-// them as a game is set to have), in random order, with one letter hidden at random. Where the list
+// One game through a list of words: each word that has two letters or more, and a place the game
+// aims at (GameOptions::hide), once (or as many of them as a game is set to have), in random
+// order, with one of those letters hidden at random. Where the list
 // allows, the letter hidden is one that no other letter could replace to make another word of the
 // list (of GIÀ and GIÙ, the G or the I); where every letter of a word could be so replaced, each
 // letter that makes a word of the list is right. The game shares the list it is given, which nobody
@@ -28,10 +36,10 @@ class Game {
  public:
   Game(GameView& view, RandomSource& random);
 
-  // Starts a game on `words`, of at most `wordsPerGame` words (0: all); the result and score
-  // fields keep their texts. When `words` holds no word to show, there is no game: the view shows
-  // that no word is waiting.
-  void newGame(WordsSnapshot words, int wordsPerGame = 0);
+  // Starts a game on `words` as `options` say; the result and score fields keep their texts.
+  // When `words` holds no word to show, there is no game: the view shows that no word is
+  // waiting.
+  void newGame(WordsSnapshot words, GameOptions options = {});
 
   // Ends the game under way without a word (its list is gone): the view shows that no word is
   // waiting, and nothing is judged or skipped until the next game.
@@ -86,6 +94,7 @@ class Game {
   bool m_easyMode = true;
 
   WordsSnapshot m_words;
+  GameOptions m_options;
   Word m_shownWord;  // the word as shown, with "_" in place of the hidden character
   char32_t m_hidden = 0;
   std::size_t m_hiddenAt = 0;  // where, in code points
@@ -113,9 +122,12 @@ char32_t upCase(char32_t ch);
 // apostrophes (’ ‘ ʼ) the keyboard's "'".
 char32_t answerForm(char32_t ch);
 
-// Whether a word is asked in a game: it has two letters or more (one letter alone, or with an
-// apostrophe, leaves nothing to guess it from).
-bool isAskable(const Word& word);
+// Whether a word is asked in a game hiding `hide`: it has two letters or more (one letter alone,
+// or with an apostrophe, leaves nothing to guess it from), and a place `hide` aims at.
+bool isAskable(const Word& word, HideTarget hide = HideTarget::AnyLetter);
+
+// How many words of `words` a game hiding `hide` asks.
+std::size_t countAskable(const Words& words, HideTarget hide);
 
 // The characters a player may need beyond "A" to "Z" to answer any word of `words`: every
 // character of them, as a capital, other than "A" to "Z", once each, in the order of their

@@ -427,7 +427,7 @@ void MainWindow::newGame() {
   // The keyboard offers every character of the list.
   m_keyboard->setExtraCharacters(charactersBeyondAToZ(*m_played.words));
   placeLowerPanels();
-  m_game.newGame(m_played.words, m_wordsPerGame);
+  m_game.newGame(m_played.words, {.wordsPerGame = m_wordsPerGame, .hide = HideTarget::AnyLetter});
   if (!m_game.hasWord()) showPlayState(PlayState::NoGame);
 }
 

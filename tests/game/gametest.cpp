@@ -907,7 +907,7 @@ TEST(GameProgress, NumbersTheWordsOfAGameOfTheWordsPerGame) {
   for (const auto& [wordsPerGame, total] : {std::pair{3, 3}, {0, 5}, {5, 5}, {10, 5}, {1, 1}}) {
     SCOPED_TRACE("words per game " + std::to_string(wordsPerGame));
     Session s(list, 4);
-    s.game.newGame(makeSnapshot(list), wordsPerGame);
+    s.game.newGame(makeSnapshot(list), {.wordsPerGame = wordsPerGame});
     std::set<Word> seen;
     for (int number = 1; number <= total; ++number) {
       EXPECT_EQ(s.view.progress.number, number);
@@ -954,6 +954,26 @@ TEST(GameUnderWay, FromTheFirstAnswerUntilTheEnd) {
     EXPECT_FALSE(s.game.isUnderWay());
     s.game.stop();
     EXPECT_FALSE(s.game.isUnderWay());
+  }
+}
+
+// A game aimed at one difficulty hides only its letters, leaves out the words without one, and
+// still hides no letter that would make another word of the list (PALMA: PAL_A could be either).
+TEST(GameHideTarget, HidesOnlyTheAimedLettersOfTheWordsThatHaveThem) {
+  const Words list{u"PALLA"_s, u"CASA"_s, u"GATTO"_s, u"PALMA"_s, u"TT"_s};
+  const std::set<Word> allowed{u"PA_LA"_s, u"GA_TO"_s, u"GAT_O"_s, u"_T"_s, u"T_"_s};
+  EXPECT_EQ(countAskable(list, HideTarget::Doubles), 3u);
+  EXPECT_EQ(countAskable(list, HideTarget::AnyLetter), 5u);
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Session s(list, seed);
+    s.game.newGame(makeSnapshot(list), {.wordsPerGame = 0, .hide = HideTarget::Doubles});
+    EXPECT_EQ(s.game.total(), 3);
+    for (int asked = 1; asked <= 3; ++asked) {
+      EXPECT_TRUE(allowed.contains(s.game.shownWord())) << s.game.shownWord().toStdString();
+      s.game.skip();
+    }
+    EXPECT_TRUE(s.game.isOver());
   }
 }
 
