@@ -34,7 +34,7 @@ LetterKeyboard::LetterKeyboard(QWidget* parent) : Panel(parent), m_group(new QBu
 }
 
 QAbstractButton* LetterKeyboard::addButton(char32_t character, const QString& caption, int index) {
-  auto* button = new QPushButton(caption, this);
+  auto* button = new QPushButton(m_smallLetters ? caption.toLower() : caption, this);
   button->setGeometry(6 + kStep * (index % kColumns), 4 + kRowHeight * (index / kColumns),
                       kButtonSize, kButtonSize);
   button->setCursor(Qt::PointingHandCursor);
@@ -67,6 +67,17 @@ void LetterKeyboard::setExtraCharacters(const std::u32string& characters) {
                   static_cast<int>(m_buttons.size()));
     button->setObjectName(QStringLiteral("character%1").arg(static_cast<uint>(character)));
     if (space) button->setAccessibleName(QStringLiteral("spazio"));
+  }
+}
+
+void LetterKeyboard::setSmallLetters(bool small) {
+  if (small == m_smallLetters) return;
+  m_smallLetters = small;
+  for (QAbstractButton* button : m_buttons) {
+    const auto character = static_cast<char32_t>(m_group->id(button));
+    if (character == U' ') continue;  // "␣"
+    const char32_t shown = small ? QChar::toLower(character) : character;
+    button->setText(QString::fromUcs4(&shown, 1));
   }
 }
 

@@ -34,6 +34,8 @@ class LetterKeyboard : public Panel {
   void setExtraCharacters(const std::u32string& characters);
   // The rows of other characters shown (0 when the letters are all the list needs).
   int extraRows() const;
+  // Writes the buttons' characters in small letters ("a" to "z"), or as capitals.
+  void setSmallLetters(bool small);
 
   // The buttons, in their tab order.
   const QList<QAbstractButton*>& buttons() const { return m_buttons; }
@@ -55,7 +57,8 @@ class LetterKeyboard : public Panel {
 
   QButtonGroup* m_group;  // ids: the characters' code points
   QList<QAbstractButton*> m_buttons;
-  int m_letterCount = 0;             // the buttons of "A" to "Z"
+  int m_letterCount = 0;  // the buttons of "A" to "Z"
+  bool m_smallLetters = false;
   std::u32string m_extraCharacters;  // what the buttons after "Z" were made for
   // While the buttons are disabled: the one that had the focus, and where the focus went.
   QPointer<QAbstractButton> m_focusedBefore;

@@ -26,9 +26,10 @@ namespace tessivo {
 namespace {
 
 constexpr int kMargin = 4;
-constexpr QSize kContentSize(742, 340);
-// The bar of the game's options, between the words and the buttons.
-constexpr int kOptionBarHeight = 36;
+// The bar of the game's options, between the words and the buttons: two rows.
+constexpr int kOptionRow = 34;
+constexpr int kOptionBarHeight = 2 * kOptionRow + 4;
+constexpr QSize kContentSize(742, 304 + kOptionBarHeight);
 constexpr int kRowHeight = 23;
 constexpr int kColumns = 3;
 
@@ -95,20 +96,42 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
   m_optionBar =
       makePanel(m_content, {}, {}, kYellow, palette().color(QPalette::WindowText), font(), false);
   m_optionBar->setObjectName(QStringLiteral("optionBar"));
-  m_wordsPerGame = new QComboBox(m_optionBar);
-  m_wordsPerGame->setObjectName(QStringLiteral("wordsPerGame"));
+  const QFont optionFont = pixelFont(kVerdana, 16, false);
+  const QColor optionText = palette().color(QPalette::WindowText);
+  // A drop-down with its label (whose "&" letter, with Alt, goes to it) and accessible name.
+  const auto addChoice = [&](const char* name, const QString& label, const QRect& labelPlace,
+                             const QRect& place, const QString& accessibleName) {
+    auto* box = new QComboBox(m_optionBar);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setFont(optionFont);
+    box->setGeometry(place);
+    box->setAccessibleName(accessibleName);
+    QLabel* caption = makeLabel(m_optionBar, label, labelPlace, optionFont, optionText);
+    caption->setBuddy(box);
+    return box;
+  };
+  m_hide = addChoice("hide", QStringLiteral("Cosa &nascondere:"), {12, 4, 150, 28},
+                     {164, 4, 230, 28}, QStringLiteral("Cosa nascondere"));
+  for (const HideChoice& choice : hideChoices()) {
+    m_hide->addItem(choice.name, static_cast<int>(choice.target));
+  }
+  m_letterCase =
+      addChoice("letterCase", QStringLiteral("&Scrivi le parole:"), {12, 4 + kOptionRow, 150, 28},
+                {164, 4 + kOptionRow, 230, 28}, QStringLiteral("Scrivi le parole"));
+  for (const CaseChoice& choice : caseChoices()) {
+    m_letterCase->addItem(choice.name, static_cast<int>(choice.letterCase));
+  }
+  m_wordsPerGame = addChoice("wordsPerGame", QStringLiteral("&Parole per partita:"),
+                             {420, 4 + kOptionRow, 170, 28}, {592, 4 + kOptionRow, 100, 28},
+                             QStringLiteral("Parole per partita"));
   for (const int words : kWordsPerGameChoices) {
     m_wordsPerGame->addItem(words > 0 ? QString::number(words) : QStringLiteral("Tutte"), words);
   }
-  m_wordsPerGame->setGeometry(242, 4, 110, 28);
-  auto* wordsPerGameLabel =
-      makeLabel(m_optionBar, QStringLiteral("&Parole per partita:"), {12, 4, 226, 28}, font(),
-                palette().color(QPalette::WindowText));
-  wordsPerGameLabel->setTextFormat(Qt::PlainText);
-  wordsPerGameLabel->setBuddy(m_wordsPerGame);
-  m_wordsPerGame->setAccessibleName(QStringLiteral("Parole per partita"));
   m_wordsPerGame->setToolTip(
-      QStringLiteral("Quante parole della lista ha una partita (Alt+P); «Tutte»: l'intera lista"));
+      QStringLiteral("Quante parole della lista ha una partita; «Tutte»: l'intera lista"));
+  m_fittingWords = makeLabel(m_optionBar, {}, {420, 4, 310, 28}, optionFont, optionText);
+  m_fittingWords->setObjectName(QStringLiteral("fittingWords"));
+  connect(m_hide, &QComboBox::currentIndexChanged, this, &ListChooser::showFittingWords);
 
   m_buttonBar =
       makePanel(m_content, {}, {}, kYellow, palette().color(QPalette::WindowText), font(), false);
@@ -127,14 +150,16 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
     button->setAutoDefault(false);
     button->setDefault(false);
   }
-  connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
+  connect(m_confirm, &QPushButton::clicked, this, &ListChooser::confirm);
   connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_otherList, &QPushButton::clicked, this, &ListChooser::openOtherList);
 
   setTabOrder(m_listButtons[0], m_listButtons[1]);
   setTabOrder(m_listButtons[1], m_listButtons[2]);
   setTabOrder(m_listButtons[2], m_words);
-  setTabOrder(m_words, m_wordsPerGame);
+  setTabOrder(m_words, m_hide);
+  setTabOrder(m_hide, m_letterCase);
+  setTabOrder(m_letterCase, m_wordsPerGame);
   setTabOrder(m_wordsPerGame, m_confirm);
   setTabOrder(m_confirm, m_cancel);
   setTabOrder(m_cancel, m_otherList);
@@ -142,23 +167,55 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
 }
 
 void ListChooser::choose(const ListDraw& draw, const WordList& played, int playedIndex,
-                         int wordsPerGame) {
+                         const Lesson& current) {
   m_draw = &draw;
+  const auto select = [](QComboBox* box, int value) {
+    box->setCurrentIndex(std::max(0, box->findData(value)));
+  };
+  select(m_hide, static_cast<int>(current.hide));
+  select(m_letterCase, static_cast<int>(current.letterCase));
+  select(m_wordsPerGame, current.wordsPerGame);
   display(played, playedIndex);
-  m_wordsPerGame->setCurrentIndex(std::max(0, m_wordsPerGame->findData(wordsPerGame)));
   const int result = exec();
   m_draw = nullptr;
   const WordList chosen = std::exchange(m_onDisplay, {});
   m_wordsOnDisplay.setWords(makeSnapshot({}));
-  if (result == QDialog::Accepted) {
-    Q_EMIT choiceConfirmed(chosen, m_onDisplayIndex, m_wordsPerGame->currentData().toInt());
+  if (result == QDialog::Accepted) Q_EMIT choiceConfirmed(chosen, m_onDisplayIndex, lesson());
+}
+
+Lesson ListChooser::lesson() const {
+  return {.hide = static_cast<HideTarget>(m_hide->currentData().toInt()),
+          .letterCase = static_cast<LetterCase>(m_letterCase->currentData().toInt()),
+          .wordsPerGame = m_wordsPerGame->currentData().toInt()};
+}
+
+void ListChooser::showFittingWords() {
+  const Words& words = m_onDisplay.words ? *m_onDisplay.words : Words{};
+  m_fittingWords->setText(QStringLiteral("Parole adatte: %1 su %2")
+                              .arg(countAskable(words, lesson().hide))
+                              .arg(words.size()));
+}
+
+void ListChooser::confirm() {
+  const Words& words = m_onDisplay.words ? *m_onDisplay.words : Words{};
+  const HideTarget hide = lesson().hide;
+  if (hide != HideTarget::AnyLetter && countAskable(words, hide) == 0) {
+    // Nothing would be left to play of the choice: it is said, and the chooser stays open. (A
+    // list with no word at all is played as it is: the window says so.)
+    m_desktop.showMessage(
+        this, QStringLiteral("Nella lista \"%1\" non c'è nessuna parola adatta a «%2»: scegli "
+                             "un'altra lista o un'altra cosa da nascondere.")
+                  .arg(shownListName(m_onDisplay.name), m_hide->currentText()));
+    return;
   }
+  accept();
 }
 
 void ListChooser::display(const WordList& list, int drawIndex) {
   m_onDisplay = list;
   m_onDisplayIndex = drawIndex;
   m_wordsOnDisplay.setWords(list.words);
+  showFittingWords();
   if (drawIndex >= 0 && drawIndex < ListDraw::kLists) {
     m_listButtons[static_cast<std::size_t>(drawIndex)]->setChecked(true);
   } else if (QAbstractButton* checked = m_listGroup->checkedButton()) {

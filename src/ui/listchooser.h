@@ -11,10 +11,12 @@
 #include "core/words.h"
 #include "lists/listdraw.h"
 #include "platform/plaindialog.h"
+#include "ui/lesson.h"
 #include "ui/wordlistmodel.h"
 
 class QButtonGroup;
 class QComboBox;
+class QLabel;
 class QListView;
 class QPushButton;
 
@@ -31,17 +33,14 @@ class ListChooser : public PlainDialog {
   explicit ListChooser(Desktop& desktop, QWidget* parent = nullptr);
 
   // Shows the chooser modally on the lists of `draw`, with `played` on display (the drawn list
-  // at `playedIndex`, or with -1 a list of its own) and `wordsPerGame` (0: all) chosen, and
-  // returns when it closes. `draw` must stay as it is meanwhile.
-  void choose(const ListDraw& draw, const WordList& played, int playedIndex, int wordsPerGame);
-
-  // The choices of "Parole per partita": 10, 20, or all (0).
-  static constexpr int kWordsPerGameChoices[] = {10, 20, 0};
+  // at `playedIndex`, or with -1 a list of its own) and the choices of `current`, and returns
+  // when it closes. `draw` must stay as it is meanwhile.
+  void choose(const ListDraw& draw, const WordList& played, int playedIndex, const Lesson& current);
 
  Q_SIGNALS:
   // "Conferma" closed the chooser with `list` on display: the drawn list at `drawIndex`, or
-  // with -1 another list file; games are to have `wordsPerGame` words (0: all).
-  void choiceConfirmed(const tessivo::WordList& list, int drawIndex, int wordsPerGame);
+  // with -1 another list file; the games to come follow `lesson`.
+  void choiceConfirmed(const tessivo::WordList& list, int drawIndex, const tessivo::Lesson& lesson);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -52,6 +51,12 @@ class ListChooser : public PlainDialog {
   // "Altra lista…": a list file from anywhere, chosen in the desktop's file dialog, on display.
   void openOtherList();
   void display(const WordList& list, int drawIndex);
+  // The choices made in the chooser.
+  Lesson lesson() const;
+  // "Parole adatte: N su M" for the list on display and the choice of what to hide.
+  void showFittingWords();
+  // "Conferma": closes the chooser, unless no word of the list on display fits the choice.
+  void confirm();
   void placeContent();
 
   Desktop& m_desktop;
@@ -67,7 +72,10 @@ class ListChooser : public PlainDialog {
   std::array<PanelButton*, ListDraw::kLists> m_listButtons{};
   QListView* m_words = nullptr;
   Panel* m_optionBar = nullptr;
+  QComboBox* m_hide = nullptr;
+  QComboBox* m_letterCase = nullptr;
   QComboBox* m_wordsPerGame = nullptr;
+  QLabel* m_fittingWords = nullptr;
   Panel* m_buttonBar = nullptr;
   QPushButton* m_confirm = nullptr;
   QPushButton* m_cancel = nullptr;
@@ -77,3 +85,4 @@ class ListChooser : public PlainDialog {
 }  // namespace tessivo
 
 Q_DECLARE_METATYPE(tessivo::WordList)
+Q_DECLARE_METATYPE(tessivo::Lesson)

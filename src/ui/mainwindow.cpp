@@ -20,6 +20,7 @@
 #include "ui/aboutdialog.h"
 #include "ui/commandbar.h"
 #include "ui/gametexts.h"
+#include "ui/lessonsettings.h"
 #include "ui/letterkeyboard.h"
 #include "ui/listerrortext.h"
 #include "ui/wordpanel.h"
@@ -39,6 +40,8 @@ const QString kNoGameHint = QStringLiteral("Premi «Nuove liste» per provare al
 const QString kTooFewListsHint =
     QStringLiteral("Servono almeno tre liste di parole: premi «Liste» per sapere dove metterle");
 const QString kKeepPlaying = QStringLiteral("Continua a giocare");
+const QString kNoFittingWordHint =
+    QStringLiteral("Nessuna parola di questa lista è adatta a «%1»: premi «Liste» per cambiare");
 
 // The result's colours: white on green for a right answer, on red for a wrong one (each more
 // than 7:1), with a check mark or a cross, so that the colour is never the only sign.
@@ -69,6 +72,7 @@ MainWindow::MainWindow(Desktop& desktop, RandomSource& random, const QString& pr
       m_random(random),
       m_programFolder(programFolder),
       m_game(*this, random),
+      m_lesson(readLesson()),
       m_gate(new InputGate(this)) {
   // For assistive technology the window is a frame named after the program: its caption, the
   // list folder's path, means nothing when spoken.
@@ -189,8 +193,11 @@ void MainWindow::placeLowerPanels() {
 void MainWindow::setListChooser(ListChooser* chooser) {
   m_chooser = chooser;
   connect(chooser, &ListChooser::choiceConfirmed, this,
-          [this](const WordList& list, int drawIndex, int wordsPerGame) {
-            m_wordsPerGame = wordsPerGame;
+          [this](const WordList& list, int drawIndex, const Lesson& lesson) {
+            m_lesson = lesson;
+            // Kept for the next start; a settings file that cannot be written changes nothing
+            // in this game.
+            writeLesson(lesson);
             play(list, drawIndex);
           });
 }
@@ -347,7 +354,7 @@ void MainWindow::openLists() {
     m_desktop.showError(this, *m_drawFailure);
     return;
   }
-  if (m_chooser) m_chooser->choose(m_draw, m_played, m_playedIndex, m_wordsPerGame);
+  if (m_chooser) m_chooser->choose(m_draw, m_played, m_playedIndex, m_lesson);
 }
 
 void MainWindow::showAbout() {
@@ -396,9 +403,16 @@ void MainWindow::play(const WordList& list, int drawIndex, bool missedOnly) {
 }
 
 void MainWindow::showListName() {
-  m_listLabel->setText(shownListName(m_played.name) +
-                       (m_missedOnly ? QStringLiteral(" (errori)") : QString()) +
-                       QStringLiteral(" :"));
+  // What is practised and whether only the missed words are played, in brackets.
+  QStringList notes;
+  if (const QString& practised = hideChoice(m_lesson.hide).shortName; !practised.isEmpty()) {
+    notes << practised;
+  }
+  if (m_missedOnly) notes << QStringLiteral("errori");
+  m_listLabel->setText(
+      shownListName(m_played.name) +
+      (notes.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(notes.join(u", "))) +
+      QStringLiteral(" :"));
   m_listLabel->adjustSize();
 }
 
@@ -427,15 +441,25 @@ void MainWindow::newGame() {
   // The keyboard offers every character of the list.
   m_keyboard->setExtraCharacters(charactersBeyondAToZ(*m_played.words));
   placeLowerPanels();
-  m_game.newGame(m_played.words, {.wordsPerGame = m_wordsPerGame, .hide = HideTarget::AnyLetter});
-  if (!m_game.hasWord()) showPlayState(PlayState::NoGame);
+  m_keyboard->setSmallLetters(m_lesson.letterCase == LetterCase::Small);
+  showListName();
+  m_game.newGame(m_played.words, m_lesson.gameOptions());
+  if (m_game.hasWord()) return;
+  // A list with words, none of which has what is to be hidden, says so.
+  if (m_lesson.hide != HideTarget::AnyLetter && !m_drawFailure &&
+      countAskable(*m_played.words, HideTarget::AnyLetter) > 0) {
+    m_hint->setText(kNoFittingWordHint.arg(hideChoice(m_lesson.hide).name));
+    m_keyboard->setLettersEnabled(false);
+    return;
+  }
+  showPlayState(PlayState::NoGame);
 }
 
 // ---------------------------------------------------------------------------------------------
 // What the game shows
 
 void MainWindow::showNewWord(const Word& shown, Progress progress) {
-  m_wordPanel->showText(shownText(shown));
+  m_wordPanel->showText(shownText(inCase(shown, m_lesson.letterCase)));
   m_progressLabel->setText(progressText(progress));
   m_announcer->announce(spelledOut(m_wordPanel->text()) + QStringLiteral(", ") +
                         m_progressLabel->text());
@@ -443,7 +467,7 @@ void MainWindow::showNewWord(const Word& shown, Progress progress) {
 
 void MainWindow::showSolvedWord(const Word& word) {
   // The whole word is not announced: the next one is, when it comes.
-  m_wordPanel->showText(shownText(word));
+  m_wordPanel->showText(shownText(inCase(word, m_lesson.letterCase)));
 }
 
 void MainWindow::clearResultAndScore() {
@@ -457,7 +481,11 @@ void MainWindow::showNoWord() {
   clearResultAndScore();
 }
 
-void MainWindow::showAnswer(const Answer& answer) {
+void MainWindow::showAnswer(const Answer& given) {
+  // The answer as the words are written.
+  Answer answer = given;
+  if (m_lesson.letterCase == LetterCase::Small) answer.offered = QChar::toLower(answer.offered);
+  answer.rightWord = inCase(answer.rightWord, m_lesson.letterCase);
   m_result->setText(resultText(answer));
   m_result->setColours(answer.right ? kRightBackground : kWrongBackground, kWhite);
   m_resultMark->setText(answer.right ? kRightMark : kWrongMark);
@@ -488,8 +516,11 @@ void MainWindow::clearResult() {
   m_resultMark->clear();
 }
 
-void MainWindow::showGameOver(const GameOver& end) {
+void MainWindow::showGameOver(const GameOver& over) {
   showPlayState(PlayState::Over);
+  // The words to practise as the words are written; the list's own are played again.
+  GameOver end = over;
+  for (Word& word : end.missed) word = inCase(word, m_lesson.letterCase);
   // The last result and the words to practise are told before the box, which the screen reader
   // reads by itself.
   const QString missedSpoken = missedWordsSpoken(end);
@@ -506,7 +537,7 @@ void MainWindow::showGameOver(const GameOver& end) {
   if (pressed == kCloseFinalMessage) return;
   // The new game starts once the game has finished telling its end.
   const WordList list = pressed == kRepeatMissed
-                            ? WordList{m_played.name, m_played.path, makeSnapshot(end.missed)}
+                            ? WordList{m_played.name, m_played.path, makeSnapshot(over.missed)}
                             : m_played;
   const bool missedOnly = pressed == kRepeatMissed || m_missedOnly;
   const int drawIndex = pressed == kRepeatMissed ? -1 : m_playedIndex;

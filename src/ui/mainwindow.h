@@ -25,6 +25,7 @@
 #include "game/game.h"
 #include "game/gameview.h"
 #include "lists/listdraw.h"
+#include "ui/lesson.h"
 #include "ui/listchooser.h"
 
 class QKeyEvent;
@@ -117,7 +118,7 @@ class MainWindow : public QWidget, private GameView {
   std::optional<QString> m_drawFailure;
   // What the hint says while no game can be played.
   QString m_noGameHint;
-  int m_wordsPerGame = 0;  // 0: all the words of the list
+  Lesson m_lesson;
   WordList m_played;
   int m_playedIndex = -1;     // which of the drawn lists is played, or -1
   bool m_missedOnly = false;  // the words missed in a game of m_played

@@ -777,13 +777,13 @@ void DialogsTest::chooserTabOrder() {
     };
     for (int n = 1; n <= 3; ++n) ringUnfocused << ring(listButton(chooser, n));
     listButton(chooser, 1)->setFocus(Qt::TabFocusReason);
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 10; ++i) {
       QWidget* focused = QApplication::focusWidget();
       if (qobject_cast<PanelButton*>(focused)) ringFocused << ring(focused);
       pressKey(chooser, Qt::Key_Tab);
       forward << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : u"-"_s);
     }
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 10; ++i) {
       QTest::sendKeyEvent(QTest::Click, chooser->windowHandle(), Qt::Key_Backtab, QString(),
                           Qt::ShiftModifier);
       backward << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
@@ -792,11 +792,12 @@ void DialogsTest::chooserTabOrder() {
     chooser->close();
   }));
   QCOMPARE(checkedAtOpen, QList<int>{2});
-  QCOMPARE(forward, (QStringList{u"listButton2"_s, u"listButton3"_s, u"words"_s, u"wordsPerGame"_s,
-                                 u"confirm"_s, u"cancel"_s, u"otherList"_s, u"listButton1"_s}));
-  QCOMPARE(backward,
-           (QStringList{u"otherList"_s, u"cancel"_s, u"confirm"_s, u"wordsPerGame"_s, u"words"_s,
-                        u"listButton3"_s, u"listButton2"_s, u"listButton1"_s}));
+  QCOMPARE(forward, (QStringList{u"listButton2"_s, u"listButton3"_s, u"words"_s, u"hide"_s,
+                                 u"letterCase"_s, u"wordsPerGame"_s, u"confirm"_s, u"cancel"_s,
+                                 u"otherList"_s, u"listButton1"_s}));
+  QCOMPARE(backward, (QStringList{u"otherList"_s, u"cancel"_s, u"confirm"_s, u"wordsPerGame"_s,
+                                  u"letterCase"_s, u"hide"_s, u"words"_s, u"listButton3"_s,
+                                  u"listButton2"_s, u"listButton1"_s}));
   const QRgb black = QColor(Qt::black).rgb();
   const QRgb yellow = tessivo::kYellow.rgb();
   QCOMPARE(ringFocused, (QList<QRgb>{black, black, black}));
@@ -879,7 +880,7 @@ void DialogsTest::chooserKeepsPlaceAndSize() {
     placed = chooser->geometry();
     QTest::mouseClick(childOf<QPushButton>(chooser, "cancel"), Qt::LeftButton);
   }));
-  QCOMPARE(contentAtFirstOpening, QSize(742, 340));
+  QCOMPARE(contentAtFirstOpening, QSize(742, 376));
   QVERIFY2(centred, "the first opening is not centred on the screen");
   QCOMPARE(placed.size(), QSize(780, 420));
 
@@ -915,7 +916,7 @@ void DialogsTest::chooserWordListLayout() {
   }
   QVERIFY(runModal<ListChooser>(
       [&] {
-        own.choose(draw, {u"molte"_s, QString(), tessivo::makeSnapshot(many)}, -1, 0);
+        own.choose(draw, {u"molte"_s, QString(), tessivo::makeSnapshot(many)}, -1, {});
       },
       [&](ListChooser* chooser) {
         QListView* view = childOf<QListView>(chooser, "words");

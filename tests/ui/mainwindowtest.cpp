@@ -34,6 +34,7 @@
 #include "platform/wordtext.h"
 #include "support/testsupport.h"
 #include "ui/gametexts.h"
+#include "ui/lessonsettings.h"
 #include "ui/listchooser.h"
 #include "ui/mainwindow.h"
 
@@ -197,6 +198,9 @@ class Fixture {
   int asked() const { return window->game().asked(); }
 
   TempDir dir;
+  // Each test has settings of its own, empty at first.
+  tessivo::test::ScopedEnvironment settingsFolder{
+      {"XDG_CONFIG_HOME", (dir.path() / "settings").c_str()}};
   FakeDesktop desktop;
   // The desktop the window is given: the fake, unless a test wants real boxes.
   tessivo::Desktop* desktopInUse = &desktop;
@@ -343,6 +347,11 @@ class MainWindowTest : public QObject {
   void gameOverWaitsForANewGame();
   void newGameOnTheSameList();
   void wordsPerGameFromTheChooser();
+  void lessonFromTheChooser_data();
+  void lessonFromTheChooser();
+  void noWordFitsTheChoice();
+  void lessonSettings_data();
+  void lessonSettings();
   void leavingAGameAsksFirst_data();
   void leavingAGameAsksFirst();
   void repeatTheMissedWords();
@@ -1814,6 +1823,165 @@ void MainWindowTest::wordsPerGameFromTheChooser() {
   QCOMPARE(f.child<QLabel>("progress")->text(), u"Parola 1 di 20"_s);
   QCOMPARE(choose(u"Tutte"_s, "confirm"), u"20"_s);
   QCOMPARE(f.child<QLabel>("progress")->text(), u"Parola 1 di 25"_s);
+}
+
+void MainWindowTest::lessonFromTheChooser_data() {
+  // What is chosen in the chooser: how the word looks (its possible forms), what the list label
+  // adds, the letter buttons' captions, the letter typed and its result, and what the chooser
+  // counts as fitting. Each word of the list has one difficulty only.
+  QTest::addColumn<QString>("hide");
+  QTest::addColumn<QString>("letterCase");
+  QTest::addColumn<QStringList>("shownForms");
+  QTest::addColumn<QString>("labelEnd");
+  QTest::addColumn<QString>("buttonA");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("result");
+
+  // clang-format off
+  QTest::newRow("doppie, as in the list")
+      << "Le doppie" << "Come nella lista" << QStringList{u"Pa_la"_s, u"Pal_a"_s}
+      << " (doppie) :" << "A" << "l" << "\"L\" CORRETTO";
+  QTest::newRow("the H, in capitals")
+      << "L'acca" << "IN STAMPATO MAIUSCOLO" << QStringList{u"_OTEL"_s}
+      << " (acca) :" << "A" << "h" << "\"H\" CORRETTO";
+  QTest::newRow("accents, in small letters")
+      << "Gli accenti" << "in stampato minuscolo" << QStringList{u"pi_"_s}
+      << " (accenti) :" << "a" << "Ù" << "\"ù\" CORRETTO";
+  // clang-format on
+}
+
+void MainWindowTest::lessonFromTheChooser() {
+  QFETCH(QString, hide);
+  QFETCH(QString, letterCase);
+  QFETCH(QStringList, shownForms);
+  QFETCH(QString, labelEnd);
+  QFETCH(QString, buttonA);
+  QFETCH(QString, typed);
+  QFETCH(QString, result);
+
+  Fixture f(std::make_unique<SeededRandom>(3));
+  f.writeSameLists({u"Palla"_s, u"hotel"_s, u"PIÙ"_s});
+  MainWindow& w = f.open();
+  tessivo::ListChooser chooser(f.desktop, &w);
+  w.setListChooser(&chooser);
+  QString fittingShown;
+  QTimer::singleShot(0, &chooser, [&] {
+    auto* hideBox = tessivo::test::childOf<QComboBox>(&chooser, "hide");
+    QCOMPARE(hideBox->accessibleName(), u"Cosa nascondere"_s);
+    hideBox->setCurrentIndex(hideBox->findText(hide));
+    auto* caseBox = tessivo::test::childOf<QComboBox>(&chooser, "letterCase");
+    QCOMPARE(caseBox->accessibleName(), u"Scrivi le parole"_s);
+    caseBox->setCurrentIndex(caseBox->findText(letterCase));
+    fittingShown = tessivo::test::childOf<QLabel>(&chooser, "fittingWords")->text();
+    QTest::mouseClick(tessivo::test::childOf<QPushButton>(&chooser, "confirm"), Qt::LeftButton);
+  });
+  f.click(f.child<QAbstractButton>("lists"));
+
+  QCOMPARE(fittingShown, u"Parole adatte: 1 su 3"_s);
+  QVERIFY2(shownForms.contains(f.word()), qPrintable(f.word()));
+  const QString label = f.child<QLabel>("listLabel")->text();
+  QVERIFY2(label.endsWith(labelEnd), qPrintable(label));
+  QCOMPARE(f.letter(u'A')->text(), buttonA);
+  QCOMPARE(f.child<QLabel>("progress")->text(), u"Parola 1 di 1"_s);
+  // The right letter, typed in either case, is shown as the words are written.
+  f.typeLetter(typed.at(0));
+  QCOMPARE(f.result(), result);
+  f.endPause();
+  // Kept for the next start.
+  QCOMPARE(tessivo::hideChoice(tessivo::readLesson().hide).name, hide);
+  QCOMPARE(tessivo::readLesson().letterCase == tessivo::LetterCase::AsInList,
+           letterCase == u"Come nella lista"_s);
+}
+
+void MainWindowTest::noWordFitsTheChoice() {
+  // "Conferma" on a list with no word for the choice says so and leaves the chooser open; the
+  // game goes on as it was.
+  Fixture f(std::make_unique<SeededRandom>(3));
+  f.writeSameLists({u"CASA"_s, u"MELA"_s});
+  MainWindow& w = f.open();
+  const QString word = f.word();
+  tessivo::ListChooser chooser(f.desktop, &w);
+  w.setListChooser(&chooser);
+  bool stillOpen = false;
+  QTimer::singleShot(0, &chooser, [&] {
+    auto* hideBox = tessivo::test::childOf<QComboBox>(&chooser, "hide");
+    hideBox->setCurrentIndex(hideBox->findText(u"Le doppie"_s));
+    QCOMPARE(tessivo::test::childOf<QLabel>(&chooser, "fittingWords")->text(),
+             u"Parole adatte: 0 su 2"_s);
+    QTest::mouseClick(tessivo::test::childOf<QPushButton>(&chooser, "confirm"), Qt::LeftButton);
+    stillOpen = chooser.isVisible();
+    chooser.reject();
+  });
+  f.click(f.child<QAbstractButton>("lists"));
+  QVERIFY(stillOpen);
+  QCOMPARE(f.desktop.messages.size(), 1);
+  QVERIFY2(f.desktop.messages[0].contains(u"«Le doppie»"_s), qPrintable(f.desktop.messages[0]));
+  QCOMPARE(f.word(), word);
+  QCOMPARE(tessivo::readLesson(), tessivo::Lesson{});
+}
+
+void MainWindowTest::lessonSettings_data() {
+  // The school's file (in the system's configuration folder), the user's file, and the lesson
+  // read from them: hide, case, words per game.
+  QTest::addColumn<QString>("school");
+  QTest::addColumn<QString>("user");
+  QTest::addColumn<int>("hide");
+  QTest::addColumn<int>("letterCase");
+  QTest::addColumn<int>("words");
+
+  using H = tessivo::HideTarget;
+  using C = tessivo::LetterCase;
+  const QString none;
+  // clang-format off
+  QTest::newRow("none: the program's defaults") << none << none << int(H::AnyLetter) << int(C::AsInList) << 0;
+  QTest::newRow("the school's defaults")
+      << "[lezione]\nnascondere=doppie\nscrivi=maiuscolo\nparole_per_partita=20\n" << none
+      << int(H::Doubles) << int(C::Capitals) << 20;
+  QTest::newRow("the teacher's choice over the school's")
+      << "[lezione]\nnascondere=doppie\nscrivi=maiuscolo\n"
+      << "[lezione]\nnascondere=accenti\n" << int(H::Accents) << int(C::Capitals) << 0;
+  QTest::newRow("nonsense skipped, in either file")
+      << "[lezione]\nnascondere=vocali\nparole_per_partita=7\n"
+      << "[lezione]\nnascondere=tutto\nscrivi=\xff\xfe\nparole_per_partita=tutte\n"
+      << int(H::Vowels) << int(C::AsInList) << 0;
+  QTest::newRow("not a settings file") << QString(u"\x01\x02[[[=\n"_s) << QString(u"]]]\n=="_s)
+      << int(H::AnyLetter) << int(C::AsInList) << 0;
+  QTest::newRow("words written loosely") << none << "[lezione]\nnascondere= GN-GL-SC-CH-GH \nscrivi=Minuscolo\n"
+      << int(H::Digraphs) << int(C::Small) << 0;
+  // clang-format on
+}
+
+void MainWindowTest::lessonSettings() {
+  QFETCH(QString, school);
+  QFETCH(QString, user);
+  QFETCH(int, hide);
+  QFETCH(int, letterCase);
+  QFETCH(int, words);
+
+  TempDir dir;
+  const std::string schoolFolder = (dir.path() / "xdg").string();
+  const std::string userFolder = (dir.path() / "config").string();
+  tessivo::test::ScopedEnvironment environment(
+      {{"XDG_CONFIG_DIRS", schoolFolder.c_str()}, {"XDG_CONFIG_HOME", userFolder.c_str()}});
+  fs::create_directories(dir.path() / "xdg" / "tessivo");
+  fs::create_directories(dir.path() / "config" / "tessivo");
+  if (!school.isNull()) dir.write("xdg/tessivo/tessivo.conf", school.toLatin1().toStdString());
+  if (!user.isNull()) dir.write("config/tessivo/tessivo.conf", user.toLatin1().toStdString());
+
+  const tessivo::Lesson read = tessivo::readLesson();
+  QCOMPARE(int(read.hide), hide);
+  QCOMPARE(int(read.letterCase), letterCase);
+  QCOMPARE(read.wordsPerGame, words);
+
+  // A choice written is read back; one equal to the school's default leaves the user's file
+  // without it, so that the school's next default reaches it.
+  const tessivo::Lesson chosen{.hide = tessivo::HideTarget::CuQu,
+                               .letterCase = tessivo::LetterCase::AsInList,
+                               .wordsPerGame = 10};
+  QVERIFY(tessivo::writeLesson(chosen));
+  QCOMPARE(tessivo::readLesson(), chosen);
+  QVERIFY(tessivo::writeLesson(tessivo::readLesson()));
+  QCOMPARE(tessivo::readLesson(), chosen);
 }
 
 void MainWindowTest::leavingAGameAsksFirst_data() {
