@@ -14,10 +14,10 @@ import traceback
 
 from soak import soak
 from sounds import sound, sound_switched_off
-from tessivo_e2e import ABOUT_TITLE, APP_TITLE, CHOOSER_TITLE, HEARD_DBFS, LETTERS, \
-    MISSED_SUFFIX, REPEAT_MISSED, App, Atspi, Speech, check, extents, final_message, has_state, \
-    record, says, spells, wait_for, walk, x_frame_buttons, x_keyboard_layout, x_keycode, \
-    x_property, x_size_hints, x_window_name, x_windows_of
+from tessivo_e2e import ABOUT_TITLE, APP_TITLE, CHOOSER_TITLE, CLOSE_FINAL, LETTERS, \
+    MISSED_SUFFIX, App, Atspi, Speech, check, extents, final_buttons, final_message, has_state, \
+    says, spells, wait_for, walk, x_frame_buttons, x_keyboard_layout, x_keycode, x_property, \
+    x_size_hints, x_window_name, x_windows_of
 
 
 def first_game(app):
@@ -50,18 +50,21 @@ def answer_wrong(app, main, shown, score):
     return wrong
 
 
-def final_box(app, score, missed):
-    """Waits for the final message, under the application's title, and checks it: the score
-    ("3/4") and the words missed, in the order they were missed; "Ripeti gli errori" beside OK
-    when words were missed, else OK alone; OK, the default, has the focus. Returns the box."""
+def final_box(app, score, asked, missed, first_try=None):
+    """Waits for the final message, under the application's title, and checks it: its praise,
+    the score (score/asked), the words right at the first try when fewer (first_try; None: all
+    the words right), the words missed in the order they were missed; its buttons, left to
+    right, "Ripeti gli errori" (when words were missed), "Nuova partita" and "Chiudi"; the first
+    one, the default, has the focus. Returns the box."""
     box = app.wait_window(APP_TITLE)
     app.wait_active(box)
     texts, buttons = box.texts(), box.buttons()
-    check(texts == [final_message(score, missed)] and
-          buttons == ([REPEAT_MISSED, "OK"] if missed else ["OK"]),
-          f"final message for {score} with the words missed {missed}: {box.describe()}")
-    wait_for("OK to have the focus in the final message", lambda: box.focused() == "OK",
-             seen=box.focused)
+    expected = final_buttons(missed)
+    check(texts == [final_message(score, asked, missed, first_try)] and buttons == expected,
+          f"final message for {score}/{asked} ({first_try} at the first try) with the words "
+          f"missed {missed}: {box.describe()}")
+    wait_for(f"{expected[0]!r} to have the focus in the final message",
+             lambda: box.focused() == expected[0], seen=box.focused)
     return box
 
 
@@ -135,11 +138,12 @@ def play(app):
     _, word, letter = app.lists.solve(first)
     started = time.monotonic()
     app.type(letter.lower() * 2)
-    app.wait_fields(main, word=word, result=f'"{letter}" CORRETTO', score="1 / 1")
+    app.wait_fields(main, word=word, result=f'"{letter}" CORRETTO', score="1 / 1",
+                    progress="Parola 1 di 4")
     second = app.wait_pattern(main, other_than=first)
     check(time.monotonic() - started >= 0.95, "the next word came before the one-second pause")
     # The second tap was dropped, not kept for the next word, which stays unanswered.
-    app.wait_fields(main, word=second, result=None, score="1 / 1")
+    app.wait_fields(main, word=second, result=None, score="1 / 1", progress="Parola 2 di 4")
     time.sleep(0.3)
     fields = app.fields(main)
     check((fields.word, fields.result, fields.score) == (second, None, "1 / 1"),
@@ -163,7 +167,7 @@ def play(app):
     main.click(letter)
     app.wait_fields(main, result=f'"{letter}" CORRETTO', score="2 / 2")
     third = app.wait_pattern(main, other_than=second)
-    app.wait_fields(main, word=third, result=None, score="2 / 2")
+    app.wait_fields(main, word=third, result=None, score="2 / 2", progress="Parola 3 di 4")
 
     # Easy mode off with a click on the check box: "Seguente" goes at once.
     facile = facile_box(main)
@@ -173,32 +177,34 @@ def play(app):
              and not main.has_button("Seguente"), seen=main.buttons)
 
     # A wrong letter held down for a second and a half with easy mode off: its first press
-    # moves on to the last word at once; its repeats are no answers, so the last word waits
-    # unanswered and the game goes on.
+    # shows the word whole for the pause, then the last word comes; its repeats are no answers
+    # (during the pause, nor after it), so the last word waits unanswered and the game goes on.
     wrong = app.lists.wrong_letter(app.lists.solve(third)[1])
     app.hold_key(wrong.lower(), 1.5)
     fourth = app.wait_pattern(main, other_than=third)
-    app.wait_fields(main, word=fourth, result=f'"{wrong}" SBAGLIATO', score="2 / 3")
+    app.wait_fields(main, word=fourth, result=None, score="2 / 3", progress="Parola 4 di 4")
     time.sleep(0.3)
     fields = app.fields(main)
-    check((fields.word, fields.score) == (fourth, "2 / 3") and app.window(APP_TITLE) is None,
+    check((fields.word, fields.result, fields.score) == (fourth, None, "2 / 3")
+          and app.window(APP_TITLE) is None,
           f"the held key answered more than once: {fields}, windows {app.titles()}")
     shown = sorted(app.lists.solve(w)[1] for w in (first, second, third, fourth))
     check(shown == sorted(words), f"a game shows every word once: {shown}, list {words}")
 
     # The last word right: after the pause, the final message under the application's title.
     # It names the words missed, in that order: the second (answered wrong before it was
-    # answered right) and the third (answered wrong with easy mode off). Enter gives OK.
+    # answered right) and the third (answered wrong with easy mode off); two words of four were
+    # right at the first try. "Chiudi", clicked, closes it.
     answer_right(app, main, fourth, "3 / 4")
     missed = [app.lists.solve(w)[1] for w in (second, third)]
-    final_box(app, "3/4", missed)
+    box = final_box(app, 3, 4, missed, first_try=2)
     x_windows = x_windows_of(app.pid)
     check(APP_TITLE in x_windows.values(), f"no X window titled {APP_TITLE!r}: {x_windows}")
-    app.key("Return")
+    box.click(CLOSE_FINAL)
     app.wait_window_gone(APP_TITLE)
 
-    # The ended game stays on screen: closing the message with OK starts no new game; the
-    # letters are disabled and the hint says how to play again.
+    # The ended game stays on screen: closing the message with "Chiudi" starts no new game;
+    # the letters are disabled and the hint says how to play again.
     app.wait_active(main)
     last_word = app.lists.solve(fourth)[1]
     ended = app.wait_fields(main, word=last_word, result=None, score="3 / 4")
@@ -366,8 +372,8 @@ def about(app):
 
 def replay(app):
     """A game with a word answered wrong and a word skipped; its final message offers
-    "Ripeti gli errori", reached with Tab and pressed with Enter: a new game on just those two
-    words, each once, its score counted from 0, and at its end, all right, the score alone."""
+    "Ripeti gli errori", its default, pressed with Enter: a new game on just those two words,
+    each once, its score counted from 0, and at its end, all right, the score alone."""
     main, name, first = first_game(app)
     check(len(app.lists.words[name]) == 4, f"list {name} must have four words for this scenario")
     # The first word wrong, then right; the second skipped ("Seguente", Alt+S); the others right.
@@ -382,20 +388,18 @@ def replay(app):
     fourth = app.wait_pattern(main, other_than=third)
     answer_right(app, main, fourth, "3 / 4")
     missed = [app.lists.solve(w)[1] for w in (first, second)]
-    box = final_box(app, "3/4", missed)
+    box = final_box(app, 3, 4, missed, first_try=2)
     # Behind the box the game is over.
     app.wait_game_over(main, True)
     app.screenshot(box)
 
-    app.key("Tab")
-    wait_for(f"{REPEAT_MISSED!r} to have the focus", lambda: box.focused() == REPEAT_MISSED,
-             seen=box.focused)
     app.key("Return")
     app.wait_window_gone(APP_TITLE)
     app.wait_active(main)
     label = name + MISSED_SUFFIX + " :"
     shown = app.wait_pattern(main)
-    app.wait_fields(main, word=shown, list_label=label, result=None, score=None)
+    app.wait_fields(main, word=shown, list_label=label, result=None, score=None,
+                    progress="Parola 1 di 2")
     app.wait_game_over(main, False)
     asked = []
     for n in (1, 2):
@@ -405,8 +409,9 @@ def replay(app):
         answer_right(app, main, shown, f"{n} / {n}")
     check(sorted(asked) == sorted(missed), f"the missed words {missed} played again as {asked}")
 
-    # All right this time: the score alone, and OK alone. Esc gives OK: no new game.
-    final_box(app, "2/2", [])
+    # All right this time, at the first try: praise and the score alone. Esc gives "Chiudi": no
+    # new game.
+    final_box(app, 2, 2, [])
     app.key("Escape")
     app.wait_window_gone(APP_TITLE)
     app.wait_active(main)
@@ -535,8 +540,8 @@ def accents(app):
             app.wait_fields(main, word=word, result=f'"{hidden}" CORRETTO',
                             score=f"{right} / {asked}")
             whole.add(word)
-        # The final message names the words skipped as they are written; Esc gives OK.
-        final_box(app, f"{right}/{asked}", skipped)
+        # The final message names the words skipped as they are written; Esc gives "Chiudi".
+        final_box(app, right, asked, skipped)
         whole.update(skipped)
         app.key("Escape")
         app.wait_window_gone(APP_TITLE)
@@ -557,7 +562,7 @@ def accents(app):
 
 def speech(app):
     """The screen reader says each result with the score in one announcement, and the next word
-    with its gap."""
+    with its gap and its number in the game."""
     spoken = Speech()
     main, _, first = first_game(app)
     heard = len(spoken.lines())
@@ -569,20 +574,24 @@ def speech(app):
     answer_right(app, main, first, "1 / 1")
     heard = spoken.wait_said(f'"{letter}" CORRETTO, 1 / 1', after=heard)
     second = app.wait_pattern(main, other_than=first)
-    heard = spoken.wait_spelled(second, after=heard)
+    heard = spoken.wait_line(f"the word {second} with its gap, then 'Parola 2 di 4'",
+                             lambda line: spells(line, second) and says(line, "Parola 2 di 4"),
+                             after=heard)
 
-    # With easy mode off a wrong answer brings the next word at once: result, score and that
-    # word make one announcement, since of two back to back only the last would be spoken. (The
-    # speech server hands it to its output sentence by sentence: one line each.) Easy mode goes
-    # off by its key, Alt+F, which is no answer; the box has no focus, so its state is announced.
+    # With easy mode off a wrong answer shows the word whole for a pause: the result, the score
+    # and the word spelled make one announcement, "Si scrive: ..." (the speech server hands it
+    # to its output sentence by sentence: a line each); then the next word. Easy mode goes off
+    # by its key, Alt+F, which is no answer; the box has no focus, so its state is announced.
     facile = facile_box(main)
     app.key("alt+f")
     wait_for("Facile unchecked", lambda: not has_state(facile, Atspi.StateType.CHECKED))
     app.wait_fields(main, word=second, score="1 / 1")
     heard = spoken.wait_said("Facile non attivo", after=heard)
+    _, word, _ = app.lists.solve(second)
     wrong = answer_wrong(app, main, second, "1 / 2")
     third = app.wait_pattern(main, other_than=second)
     heard = spoken.wait_said(f'"{wrong}" SBAGLIATO, 1 / 2', after=heard)
+    heard = spoken.wait_said("Si scrive: " + " ".join(word), after=heard - 1)
     heard = spoken.wait_spelled(third, after=heard)
 
     # At the end of the game the player hears the words to practise (here the first two,
@@ -595,7 +604,7 @@ def speech(app):
     app.type(letter.lower())
     app.wait_fields(main, word=word, result=f'"{letter}" CORRETTO', score="3 / 4")
     missed = [app.lists.solve(w)[1] for w in (first, second)]
-    final_box(app, "3/4", missed)
+    final_box(app, 3, 4, missed, first_try=2)
     heard = spoken.wait_said("Da ripassare: " + ", ".join(missed), after=heard)
     spoken.wait_said("Da ripassare: " + " ".join(missed[0]), after=heard - 1)
     announced = [n.get_name() for n in walk(main.node)
