@@ -17,7 +17,9 @@
 # (speech-dispatcher with a text output module) is appended to a file instead of being heard.
 # The lists are those of lists/, A-Z words, played on a US keyboard; the accents scenario and
 # the soak play those of accented-lists/, with accented capitals (saved as UTF-8 by a Linux
-# editor), on an Italian keyboard.
+# editor), on an Italian keyboard. The no_game_* scenarios have folders where no game can be
+# played: two lists only (two-lists/; the program shows its error before its window), or lists
+# of one-letter words (one-letter-lists/).
 # Every process started here carries a marker in its environment; on the way out, whatever
 # happened, each of them is ended by its process id and the temporary folder is removed.
 set -uo pipefail
@@ -84,6 +86,8 @@ listener_of() {
 lists_of() {
   case $1 in
     accents | soak) echo accented-lists ;;
+    no_game_two_lists) echo two-lists ;;
+    no_game_one_letter) echo one-letter-lists ;;
     *) echo lists ;;
   esac
 }

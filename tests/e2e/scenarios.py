@@ -14,10 +14,11 @@ import traceback
 
 from soak import soak
 from sounds import sound, sound_switched_off
-from tessivo_e2e import ABOUT_TITLE, APP_TITLE, CHOOSER_TITLE, HEARD_DBFS, LETTERS, \
-    MISSED_SUFFIX, REPEAT_MISSED, App, Atspi, Speech, check, extents, final_message, has_state, \
-    record, says, spells, wait_for, walk, x_frame_buttons, x_keyboard_layout, x_keycode, \
-    x_property, x_size_hints, x_window_name, x_windows_of
+from tessivo_e2e import ABOUT_TITLE, APP_TITLE, CHOOSER_TITLE, CLOSE_FINAL, KEEP_PLAYING, \
+    LETTERS, MISSED_SUFFIX, NEW_GAME, NEW_LISTS_QUESTION, NO_GAME_HINT, NO_WORD, QUIT_QUESTION, \
+    TOO_FEW_LISTS_HINT, App, Atspi, Speech, check, extents, final_buttons, \
+    final_message, has_state, near, says, spells, wait_for, walk, x_frame_buttons, \
+    x_keyboard_layout, x_keycode, x_property, x_size_hints, x_window_name, x_windows_of
 
 
 def first_game(app):
@@ -50,18 +51,21 @@ def answer_wrong(app, main, shown, score):
     return wrong
 
 
-def final_box(app, score, missed):
-    """Waits for the final message, under the application's title, and checks it: the score
-    ("3/4") and the words missed, in the order they were missed; "Ripeti gli errori" beside OK
-    when words were missed, else OK alone; OK, the default, has the focus. Returns the box."""
+def final_box(app, score, asked, missed, first_try=None):
+    """Waits for the final message, under the application's title, and checks it: its praise,
+    the score (score/asked), the words right at the first try when fewer (first_try; None: all
+    the words right), the words missed in the order they were missed; its buttons, left to
+    right, "Ripeti gli errori" (when words were missed), "Nuova partita" and "Chiudi"; the first
+    one, the default, has the focus. Returns the box."""
     box = app.wait_window(APP_TITLE)
     app.wait_active(box)
     texts, buttons = box.texts(), box.buttons()
-    check(texts == [final_message(score, missed)] and
-          buttons == ([REPEAT_MISSED, "OK"] if missed else ["OK"]),
-          f"final message for {score} with the words missed {missed}: {box.describe()}")
-    wait_for("OK to have the focus in the final message", lambda: box.focused() == "OK",
-             seen=box.focused)
+    expected = final_buttons(missed)
+    check(texts == [final_message(score, asked, missed, first_try)] and buttons == expected,
+          f"final message for {score}/{asked} ({first_try} at the first try) with the words "
+          f"missed {missed}: {box.describe()}")
+    wait_for(f"{expected[0]!r} to have the focus in the final message",
+             lambda: box.focused() == expected[0], seen=box.focused)
     return box
 
 
@@ -135,11 +139,12 @@ def play(app):
     _, word, letter = app.lists.solve(first)
     started = time.monotonic()
     app.type(letter.lower() * 2)
-    app.wait_fields(main, word=word, result=f'"{letter}" CORRETTO', score="1 / 1")
+    app.wait_fields(main, word=word, result=f'"{letter}" CORRETTO', score="1 / 1",
+                    progress="Parola 1 di 4")
     second = app.wait_pattern(main, other_than=first)
     check(time.monotonic() - started >= 0.95, "the next word came before the one-second pause")
     # The second tap was dropped, not kept for the next word, which stays unanswered.
-    app.wait_fields(main, word=second, result=None, score="1 / 1")
+    app.wait_fields(main, word=second, result=None, score="1 / 1", progress="Parola 2 di 4")
     time.sleep(0.3)
     fields = app.fields(main)
     check((fields.word, fields.result, fields.score) == (second, None, "1 / 1"),
@@ -163,7 +168,7 @@ def play(app):
     main.click(letter)
     app.wait_fields(main, result=f'"{letter}" CORRETTO', score="2 / 2")
     third = app.wait_pattern(main, other_than=second)
-    app.wait_fields(main, word=third, result=None, score="2 / 2")
+    app.wait_fields(main, word=third, result=None, score="2 / 2", progress="Parola 3 di 4")
 
     # Easy mode off with a click on the check box: "Seguente" goes at once.
     facile = facile_box(main)
@@ -173,32 +178,34 @@ def play(app):
              and not main.has_button("Seguente"), seen=main.buttons)
 
     # A wrong letter held down for a second and a half with easy mode off: its first press
-    # moves on to the last word at once; its repeats are no answers, so the last word waits
-    # unanswered and the game goes on.
+    # shows the word whole for the pause, then the last word comes; its repeats are no answers
+    # (during the pause, nor after it), so the last word waits unanswered and the game goes on.
     wrong = app.lists.wrong_letter(app.lists.solve(third)[1])
     app.hold_key(wrong.lower(), 1.5)
     fourth = app.wait_pattern(main, other_than=third)
-    app.wait_fields(main, word=fourth, result=f'"{wrong}" SBAGLIATO', score="2 / 3")
+    app.wait_fields(main, word=fourth, result=None, score="2 / 3", progress="Parola 4 di 4")
     time.sleep(0.3)
     fields = app.fields(main)
-    check((fields.word, fields.score) == (fourth, "2 / 3") and app.window(APP_TITLE) is None,
+    check((fields.word, fields.result, fields.score) == (fourth, None, "2 / 3")
+          and app.window(APP_TITLE) is None,
           f"the held key answered more than once: {fields}, windows {app.titles()}")
     shown = sorted(app.lists.solve(w)[1] for w in (first, second, third, fourth))
     check(shown == sorted(words), f"a game shows every word once: {shown}, list {words}")
 
     # The last word right: after the pause, the final message under the application's title.
     # It names the words missed, in that order: the second (answered wrong before it was
-    # answered right) and the third (answered wrong with easy mode off). Enter gives OK.
+    # answered right) and the third (answered wrong with easy mode off); two words of four were
+    # right at the first try. "Chiudi", clicked, closes it.
     answer_right(app, main, fourth, "3 / 4")
     missed = [app.lists.solve(w)[1] for w in (second, third)]
-    final_box(app, "3/4", missed)
+    box = final_box(app, 3, 4, missed, first_try=2)
     x_windows = x_windows_of(app.pid)
     check(APP_TITLE in x_windows.values(), f"no X window titled {APP_TITLE!r}: {x_windows}")
-    app.key("Return")
+    box.click(CLOSE_FINAL)
     app.wait_window_gone(APP_TITLE)
 
-    # The ended game stays on screen: closing the message with OK starts no new game; the
-    # letters are disabled and the hint says how to play again.
+    # The ended game stays on screen: closing the message with "Chiudi" starts no new game;
+    # the letters are disabled and the hint says how to play again.
     app.wait_active(main)
     last_word = app.lists.solve(fourth)[1]
     ended = app.wait_fields(main, word=last_word, result=None, score="3 / 4")
@@ -366,8 +373,8 @@ def about(app):
 
 def replay(app):
     """A game with a word answered wrong and a word skipped; its final message offers
-    "Ripeti gli errori", reached with Tab and pressed with Enter: a new game on just those two
-    words, each once, its score counted from 0, and at its end, all right, the score alone."""
+    "Ripeti gli errori", its default, pressed with Enter: a new game on just those two words,
+    each once, its score counted from 0, and at its end, all right, the score alone."""
     main, name, first = first_game(app)
     check(len(app.lists.words[name]) == 4, f"list {name} must have four words for this scenario")
     # The first word wrong, then right; the second skipped ("Seguente", Alt+S); the others right.
@@ -382,20 +389,18 @@ def replay(app):
     fourth = app.wait_pattern(main, other_than=third)
     answer_right(app, main, fourth, "3 / 4")
     missed = [app.lists.solve(w)[1] for w in (first, second)]
-    box = final_box(app, "3/4", missed)
+    box = final_box(app, 3, 4, missed, first_try=2)
     # Behind the box the game is over.
     app.wait_game_over(main, True)
     app.screenshot(box)
 
-    app.key("Tab")
-    wait_for(f"{REPEAT_MISSED!r} to have the focus", lambda: box.focused() == REPEAT_MISSED,
-             seen=box.focused)
     app.key("Return")
     app.wait_window_gone(APP_TITLE)
     app.wait_active(main)
     label = name + MISSED_SUFFIX + " :"
     shown = app.wait_pattern(main)
-    app.wait_fields(main, word=shown, list_label=label, result=None, score=None)
+    app.wait_fields(main, word=shown, list_label=label, result=None, score=None,
+                    progress="Parola 1 di 2")
     app.wait_game_over(main, False)
     asked = []
     for n in (1, 2):
@@ -405,8 +410,9 @@ def replay(app):
         answer_right(app, main, shown, f"{n} / {n}")
     check(sorted(asked) == sorted(missed), f"the missed words {missed} played again as {asked}")
 
-    # All right this time: the score alone, and OK alone. Esc gives OK: no new game.
-    final_box(app, "2/2", [])
+    # All right this time, at the first try: praise and the score alone. Esc gives "Chiudi": no
+    # new game.
+    final_box(app, 2, 2, [])
     app.key("Escape")
     app.wait_window_gone(APP_TITLE)
     app.wait_active(main)
@@ -535,8 +541,8 @@ def accents(app):
             app.wait_fields(main, word=word, result=f'"{hidden}" CORRETTO',
                             score=f"{right} / {asked}")
             whole.add(word)
-        # The final message names the words skipped as they are written; Esc gives OK.
-        final_box(app, f"{right}/{asked}", skipped)
+        # The final message names the words skipped as they are written; Esc gives "Chiudi".
+        final_box(app, right, asked, skipped)
         whole.update(skipped)
         app.key("Escape")
         app.wait_window_gone(APP_TITLE)
@@ -557,7 +563,7 @@ def accents(app):
 
 def speech(app):
     """The screen reader says each result with the score in one announcement, and the next word
-    with its gap."""
+    with its gap and its number in the game."""
     spoken = Speech()
     main, _, first = first_game(app)
     heard = len(spoken.lines())
@@ -569,20 +575,24 @@ def speech(app):
     answer_right(app, main, first, "1 / 1")
     heard = spoken.wait_said(f'"{letter}" CORRETTO, 1 / 1', after=heard)
     second = app.wait_pattern(main, other_than=first)
-    heard = spoken.wait_spelled(second, after=heard)
+    heard = spoken.wait_line(f"the word {second} with its gap, then 'Parola 2 di 4'",
+                             lambda line: spells(line, second) and says(line, "Parola 2 di 4"),
+                             after=heard)
 
-    # With easy mode off a wrong answer brings the next word at once: result, score and that
-    # word make one announcement, since of two back to back only the last would be spoken. (The
-    # speech server hands it to its output sentence by sentence: one line each.) Easy mode goes
-    # off by its key, Alt+F, which is no answer; the box has no focus, so its state is announced.
+    # With easy mode off a wrong answer shows the word whole for a pause: the result, the score
+    # and the word spelled make one announcement, "Si scrive: ..." (the speech server hands it
+    # to its output sentence by sentence: a line each); then the next word. Easy mode goes off
+    # by its key, Alt+F, which is no answer; the box has no focus, so its state is announced.
     facile = facile_box(main)
     app.key("alt+f")
     wait_for("Facile unchecked", lambda: not has_state(facile, Atspi.StateType.CHECKED))
     app.wait_fields(main, word=second, score="1 / 1")
     heard = spoken.wait_said("Facile non attivo", after=heard)
+    _, word, _ = app.lists.solve(second)
     wrong = answer_wrong(app, main, second, "1 / 2")
     third = app.wait_pattern(main, other_than=second)
     heard = spoken.wait_said(f'"{wrong}" SBAGLIATO, 1 / 2', after=heard)
+    heard = spoken.wait_said("Si scrive: " + " ".join(word), after=heard - 1)
     heard = spoken.wait_spelled(third, after=heard)
 
     # At the end of the game the player hears the words to practise (here the first two,
@@ -595,7 +605,7 @@ def speech(app):
     app.type(letter.lower())
     app.wait_fields(main, word=word, result=f'"{letter}" CORRETTO', score="3 / 4")
     missed = [app.lists.solve(w)[1] for w in (first, second)]
-    final_box(app, "3/4", missed)
+    final_box(app, 3, 4, missed, first_try=2)
     heard = spoken.wait_said("Da ripassare: " + ", ".join(missed), after=heard)
     spoken.wait_said("Da ripassare: " + " ".join(missed[0]), after=heard - 1)
     announced = [n.get_name() for n in walk(main.node)
@@ -605,7 +615,296 @@ def speech(app):
           f"the last announcement, {announced}, does not spell the words to practise {missed}")
 
 
-SCENARIOS = {f.__name__: f for f in (startup, play, replay, chooser, about, accents, speech)}
+# The colours of the result field (white text on them) and of the mark of the hidden letter.
+MAROON, RIGHT_GREEN, WRONG_RED, BLUE, WHITE = \
+    (128, 0, 0), (0, 100, 0), (180, 0, 0), (0, 0, 255), (255, 255, 255)
+
+
+def label_named(main, name):
+    found = [n for n in walk(main.node) if n.get_role() == Atspi.Role.LABEL
+             and n.get_name() == name]
+    check(len(found) == 1, f"{len(found)} labels named {name!r}")
+    return found[0]
+
+
+def shows(fields, expected):
+    """Whether the fields read are those expected (a dict of some of them)."""
+    return all(getattr(fields, k) == v for k, v in expected.items())
+
+
+def facile_off(app, main):
+    """Easy mode off by its key, Alt+F (no answer)."""
+    facile = facile_box(main)
+    app.key("alt+f")
+    wait_for("Facile unchecked", lambda: not has_state(facile, Atspi.StateType.CHECKED))
+
+
+def grab_while(app, node, name, showing, fits):
+    """Grabs the node's place on screen while showing() holds, until a picture fits (what is
+    read through the accessibility bus can come before it is painted). Returns that picture,
+    or None when showing() stopped holding first; fails when none fits for WAIT_S."""
+    deadline = time.monotonic() + 10
+    while True:
+        picture = app.grab(node, name)
+        if not showing():
+            return None
+        if fits(picture):
+            return picture
+        check(time.monotonic() < deadline,
+              f"the {name} never looked right; its commonest colour: {picture.commonest()}")
+
+
+def shown_after_mistake(app):
+    """With easy mode off a wrong answer shows the word whole in the word panel for the
+    one-second pause, its hidden letter painted in maroon and underlined, with the result and
+    the score; then the next word comes, unanswered. The pause can be over before the screen is
+    grabbed on a busy machine: then the next word is answered wrong too (three at most)."""
+    main, _, shown = first_game(app)
+    panel = label_named(main, shown)
+    facile_off(app, main)
+    # Below the strip of the list's name and the word's number, in the word panel.
+    strip = sum(extents(label_named(main, "Parola 1 di 4"))[1::2]) - extents(panel)[1]
+
+    def maroon(picture):
+        return [(x, y) for x, y in picture.where(lambda *c: near(c, MAROON, 16)) if y >= strip]
+
+    def blue(picture):
+        return [(x, y) for x, y in picture.where(lambda *c: near(c, BLUE, 60)) if y >= strip]
+
+    def hole(picture):
+        """Where the "_" of the word with its hole is across: its ink goes below the capitals'
+        (the blue ink in the lowest rows), or None."""
+        ink = blue(picture)
+        bottom = max((y for _, y in ink), default=0)
+        under = [x for x, y in ink if y >= bottom - 1]
+        return (min(under) + max(under)) / 2 if under and max(under) - min(under) > 10 else None
+
+    for asked in (1, 2, 3):
+        _, word, _ = app.lists.solve(shown)
+        at = shown.index("_")
+        wrong = app.lists.wrong_letter(word)
+        hole_at = hole(grab_while(app, panel, "pattern", lambda: app.word(main) == shown,
+                                  lambda p: hole(p) is not None))
+        app.key(wrong.lower())
+        pause = dict(word=word, result=f'"{wrong}" SBAGLIATO', score=f"0 / {asked}",
+                     progress=f"Parola {asked} di 4")
+        app.wait_fields(main, **pause)
+        picture = grab_while(app, panel, "word", lambda: shows(app.fields(main), pause),
+                             lambda p: len(maroon(p)) >= 30)
+        # Then the next word, with no result and the score of the pause.
+        next_shown = app.wait_pattern(main)
+        app.wait_fields(main, word=next_shown, result=None, score=f"0 / {asked}",
+                        progress=f"Parola {asked + 1} di 4")
+        if picture is not None:
+            break
+        print(f"the pause after {word} was over before the screen was grabbed")
+        shown = next_shown
+    check(picture is not None, "no picture of the word panel in three pauses")
+
+    # The maroon letter is where the hole was (the word is centred: a letter and "_" differ a
+    # little in width), with blue letters on either side but at the word's ends; and it is
+    # underlined: it goes lower than they do.
+    ink, red = blue(picture), maroon(picture)
+    left, right = min(x for x, _ in red), max(x for x, _ in red)
+    check(left - 4 <= hole_at <= right + 4
+          and any(x < left for x, _ in ink) == (at > 0)
+          and any(x > right for x, _ in ink) == (at < len(word) - 1),
+          f"the maroon letter of {word}, at x {left} to {right}, is not letter {at + 1}, where "
+          f"the hole was (x {hole_at}): blue from x {min(x for x, _ in ink)} to "
+          f"{max(x for x, _ in ink)}")
+    check(max(y for _, y in red) > max(y for _, y in ink) + 1,
+          f"the maroon letter of {word} is not underlined: it ends at y "
+          f"{max(y for _, y in red)}, the blue letters at {max(y for _, y in ink)}")
+
+
+def result_colours(app):
+    """The result field: maroon while empty, white on green with a check mark for a right
+    answer, white on red with a cross for a wrong one, read from the screen; its place and the
+    score's in the answer bar."""
+    main, _, shown = first_game(app)
+    result, mark = app.result_field(main)
+    score = app.labelled(main, "Il tuo punteggio :")
+    bx, by, _, _ = extents(result.get_parent())
+    for field, expected in ((result, (8, 30, 412, 53)), (score, (426, 32, 200, 49))):
+        x, y, w, h = extents(field)
+        check((x - bx, y - by, w, h) == expected,
+              f"{field.get_name()!r} at {(x - bx, y - by, w, h)} in the answer bar, not {expected}")
+    rx, _, _, _ = extents(result)
+    mx, _, mw, _ = extents(mark)
+    check(rx <= mx and mx + mw <= rx + 44, f"the mark at x {mx} to {mx + mw}, the result at {rx}")
+
+    def look(what, text, colour, mark_text):
+        """Waits for the result text, then for the field to look so while it shows that text;
+        returns False when the text went first (the pause after a right answer was over)."""
+        app.wait_fields(main, result=text)
+        white = 0 if text is None else 20
+
+        def fits(picture):
+            return (near(picture.commonest(), colour)
+                    and len(picture.where(lambda *c: near(c, WHITE, 30))) >= white)
+        picture = grab_while(app, result, what, lambda: app.fields(main).result == text, fits)
+        if picture is None:
+            return False
+        check(mark.get_name() == mark_text,
+              f"{what}: the mark reads {mark.get_name()!r}, not {mark_text!r}")
+        return True
+
+    check(look("result-empty", None, MAROON, ""), "the empty result changed")
+    wrong = answer_wrong(app, main, shown, "0 / 1")
+    check(look("result-wrong", f'"{wrong}" SBAGLIATO', WRONG_RED, "✗"), "the result changed")
+    for _ in range(3):
+        _, _, letter = app.lists.solve(shown)
+        app.key(letter.lower())
+        if look("result-right", f'"{letter}" CORRETTO', RIGHT_GREEN, "✓"):
+            break
+        print("the pause was over before the screen was grabbed")
+        shown = app.wait_pattern(main, other_than=shown)
+    else:
+        raise AssertionError("no picture of a right answer's result in three pauses")
+    # After the pause the field is empty again.
+    app.wait_pattern(main, other_than=shown)
+    check(look("result-emptied", None, MAROON, ""), "the emptied result changed")
+
+
+def leave_question(app):
+    """Leaving a game under way ("Esci", the close box, "Nuove liste") asks first; going on
+    playing (the default, and Esc) keeps the game as it was; nothing answered, no question."""
+    main, name, shown = first_game(app)
+    answer_wrong(app, main, shown, "0 / 1")
+    before = app.fields(main)
+    cases = [
+        # (how the game is left, the question, its leaving button, how it is answered)
+        ("Esci", QUIT_QUESTION, "Esci", "click"),
+        ("close box", QUIT_QUESTION, "Esci", "Escape"),
+        ("Nuove liste", NEW_LISTS_QUESTION, "Nuove liste", "Return"),
+    ]
+
+    def leave(how):
+        if how == "close box":
+            app.click_close_box(main)
+        else:
+            main.press(how)
+
+    def question(text, leaving):
+        box = app.wait_window(APP_TITLE)
+        app.wait_active(box)
+        check(box.texts() == [text] and box.buttons() == [KEEP_PLAYING, leaving],
+              f"the question: {box.describe()}")
+        wait_for(f"{KEEP_PLAYING!r} to have the focus", lambda: box.focused() == KEEP_PLAYING,
+                 seen=box.focused)
+        return box
+
+    for how, text, leaving, answer in cases:
+        leave(how)
+        box = question(text, leaving)
+        if answer == "click":
+            box.click(KEEP_PLAYING)
+        else:
+            app.key(answer)
+        app.wait_window_gone(APP_TITLE)
+        app.wait_active(main)
+        app.wait_fields(main, **before._asdict())
+        app.wait_game_over(main, False)
+
+    # New lists, asked for and confirmed: a new game, nothing answered in it. New lists then
+    # come at once.
+    main.press("Nuove liste")
+    question(NEW_LISTS_QUESTION, "Nuove liste").click("Nuove liste")
+    app.wait_window_gone(APP_TITLE)
+    shown = app.wait_pattern(main)
+    app.wait_fields(main, word=shown, result=None, score=None, progress="Parola 1 di 4")
+    main.press("Nuove liste")
+    time.sleep(0.3)
+    check(app.window(APP_TITLE) is None, f"new lists asked for with nothing answered: "
+          f"{app.titles()}")
+    shown = app.wait_pattern(main)
+    # Something answered: the close box asks, and "Esci" there ends the program.
+    app.wait_active(main)
+    answer_wrong(app, main, shown, "0 / 1")
+    app.click_close_box(main)
+    box = question(QUIT_QUESTION, "Esci")
+    app.expect_quit()
+    box.click("Esci")
+
+
+def final_choices(app):
+    """The final message's buttons: "Nuova partita" plays the same list again from its first
+    word; "Seguente" on the last word ends the game at once, the word missed; Esc gives
+    "Chiudi", which leaves the ended game on screen."""
+    main, name, shown = first_game(app)
+    words = app.lists.words[name]
+    for n in range(1, len(words) + 1):
+        if n > 1:
+            shown = app.wait_pattern(main, other_than=shown)
+        answer_right(app, main, shown, f"{n} / {n}")
+    box = final_box(app, len(words), len(words), [])
+    box.click(NEW_GAME)
+    app.wait_window_gone(APP_TITLE)
+    app.wait_active(main)
+    shown = app.wait_pattern(main)
+    fields = app.wait_fields(main, word=shown, result=None, score=None,
+                             progress=f"Parola 1 di {len(words)}")
+    check(fields.list_label == name + " :" and app.lists.solve(shown)[0] == name,
+          f"Nuova partita played another list: {fields}, not {name}")
+    app.wait_game_over(main, False)
+
+    # The first word right, then every word skipped with "Seguente" (Alt+S), the last one too.
+    answer_right(app, main, shown, "1 / 1")
+    skipped = []
+    for n in range(2, len(words) + 1):
+        shown = app.wait_pattern(main, other_than=shown)
+        app.wait_fields(main, word=shown, result=None, progress=f"Parola {n} di {len(words)}")
+        app.key("alt+s")
+        skipped.append(app.lists.solve(shown)[1])
+    final_box(app, 1, len(words), skipped)
+    app.key("Escape")
+    app.wait_window_gone(APP_TITLE)
+    app.wait_active(main)
+    app.wait_fields(main, word=shown, list_label=name + " :")
+    app.wait_game_over(main, True)
+
+
+# The folders where no game can be played: the error box that comes first, if any, and the hint.
+NO_GAME = {
+    "no_game_two_lists": ("ci sono solo 2 liste di parole", TOO_FEW_LISTS_HINT),
+    "no_game_one_letter": (None, NO_GAME_HINT),
+}
+
+
+def no_game(app):
+    """No game can be played: two lists only (an error, then the hint to add lists), or lists
+    of one-letter words, never asked (the hint to draw other lists). The letters are disabled,
+    the word panel waits for a word; "Nuove liste" draws again, asking nothing."""
+    error, hint = NO_GAME[app.scenario]
+
+    def error_box():
+        box = app.wait_window(APP_TITLE)
+        check(len(box.texts()) == 1 and error in box.texts()[0], f"the error: {box.describe()}")
+        box.press("OK")
+        app.wait_window_gone(APP_TITLE)
+
+    if error:
+        error_box()
+    main = app.main()
+    for attempt in range(2):
+        app.wait_play_state(main, hint)
+        fields = app.wait_fields(main, result=None, score=None, progress=None)
+        check(NO_WORD in main.texts() and fields.word is None, f"a word on show: {fields}")
+        app.wait_active(main)
+        app.key("a")
+        time.sleep(0.3)
+        fields = app.fields(main)
+        check(fields.result is None and fields.score is None, f"a letter was judged: {fields}")
+        if attempt == 0:
+            main.press("Nuove liste")
+            if error:
+                error_box()
+
+
+SCENARIOS = {f.__name__: f for f in (startup, play, replay, chooser, about, accents, speech,
+                                     shown_after_mistake, result_colours, leave_question,
+                                     final_choices)}
+SCENARIOS.update({name: no_game for name in NO_GAME})
 SCENARIOS.update(sound_x11=sound, sound_wayland=sound, sound_x11_switched_off=sound_switched_off)
 SCENARIOS["soak"] = soak  # run by run-soak.sh
 

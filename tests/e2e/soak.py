@@ -10,15 +10,19 @@ are read through the accessibility bus; the next input is drawn for what is on s
 - the list chooser: its three list buttons, "Conferma", "Annulla", its close box, a key;
 - the About box: the mail link (its opener, a stand-in, told to fail now and then, which brings
   up the error box), "Chiudi", its close box, Escape, a key;
-- a message box (final score, error): Return, Escape or a click on OK, and on a final score
-  that names missed words, a click on "Ripeti gli errori" (a game on just those words).
+- a message box: on the final score, Return (its first button), Escape ("Chiudi") or a click
+  on one of its buttons: "Ripeti gli errori" when it names missed words (a game on just those
+  words), "Nuova partita" (the same list again), "Chiudi" (the ended game stays); on the
+  question asked before a game under way is left for new lists, Return or Escape ("Continua a
+  giocare") or a click on either button; on an error, Return, Escape or a click on OK.
 
 The lists (accented-lists/) are one of accented capitals and two of A to Z: as the lists played
 change, the letter keyboard gains or loses its row of accented capitals, the window grows or
 shrinks with it and the commands move; the soak finds the controls again then. Once a game is
 over the letters are disabled: letters given then are no answers.
 
-During the one-second pause after a right answer the program drops letters (typed or clicked:
+During the one-second pause after a right answer (and, with easy mode off, a wrong one) the
+program drops letters (typed or clicked:
 the word on show is answered already) and holds commands (the command buttons, "Facile"), which
 it carries out in order once the pause is over; behind a dialog it does neither. So a window may
 open some time after the input that asked for it, and a message box may come up first and take
@@ -46,8 +50,9 @@ import random
 import subprocess
 import time
 
-from tessivo_e2e import ABOUT_TITLE, APP_TITLE, CHOOSER_TITLE, LETTERS, REPEAT_MISSED, Atspi, \
-    Failure, GLib, centre, check, extents, keysym, walk, x_property
+from tessivo_e2e import ABOUT_TITLE, APP_TITLE, CHOOSER_TITLE, CLOSE_FINAL, KEEP_PLAYING, LETTERS, \
+    QUIT_QUESTION, REPEAT_MISSED, Atspi, close_box_place, frame_extents, \
+    Failure, GLib, centre, check, extents, keysym, walk
 
 MAIL_ERROR = "Si è verificato un errore !!"
 MAIN = "(the main window)"  # stands for its title, which is the message boxes' too
@@ -72,11 +77,12 @@ State = collections.namedtuple("State", "windows fields")
 
 
 def in_pause(fields):
-    """Whether the main window shows the pause after a right answer: the whole word, its result
-    and the score. (A read of the labels made as the pause ends can find the word and the result
-    of the pause and the score of what comes after.)"""
-    return bool(fields.result and fields.result.endswith("CORRETTO") and fields.score
-                and fields.word and "_" not in fields.word)
+    """Whether the main window shows the pause after an answer that ends a word (a right one,
+    or with easy mode off a wrong one): the whole word, its result and the score. (Outside a
+    pause a result is shown with a word that has its hole: a wrong answer in easy mode. A read
+    of the labels made as the pause ends can find the word and the result of the pause and the
+    score of what comes after.)"""
+    return bool(fields.result and fields.score and fields.word and "_" not in fields.word)
 
 
 def vm_rss(pid):
@@ -161,7 +167,7 @@ class Soak:
         self.layouts = collections.Counter()  # characters after "Z" -> times found so
         self.seguente_from_liste = None
         self.find_main_places()
-        self.frame = self.frame_extents()
+        self.frame = frame_extents(self.app.x_window)
         self.labels = [n for n in walk(self.main.node) if n.get_role() == Atspi.Role.LABEL]
         self.chooser_places = None  # (the chooser's extents, its controls) once it has come up
         self.state = State(windows=[], fields=None)
@@ -217,12 +223,6 @@ class Soak:
         self.main_places, self.main_places_for = places, now
         self.layouts["".join(now[1]) or "A-Z"] += 1
         return places
-
-    def frame_extents(self):
-        """The window manager's frame around a window: left, right, top, bottom."""
-        frame = x_property(self.app.x_window, "_NET_FRAME_EXTENTS")
-        check(frame is not None, "no frame extents from the window manager")
-        return [int(v) for v in frame.split(",")]
 
     def read(self):
         """The accessibility read: the program's windows on show and the main window's texts.
@@ -326,9 +326,7 @@ class Soak:
 
     def close_box(self, window):
         """Clicks the close box at the right end of the window's title bar."""
-        x, y, w, _ = extents(window.node)
-        _, right, top, _ = self.frame
-        self.click((x + w + right - top // 2 - 1, y - top // 2), frame=True)
+        self.click(close_box_place(window.node, self.frame), frame=True)
 
     def letter(self):
         """A letter (or another character of the keyboard): most often the missing one when a
@@ -342,8 +340,10 @@ class Soak:
     def on_main(self):
         kinds = ["type", "click letter", "other key", "Seguente", "Facile", "Nuove liste",
                  "Liste", "Autore"]
-        # Once the game is over (no hole in the word), new lists come up more often.
-        over = not (self.state.fields.word and "_" in self.state.fields.word)
+        # Once the game is over (no hole in the word, and no pause), new lists come up more
+        # often.
+        fields = self.state.fields
+        over = not (fields.word and "_" in fields.word) and not in_pause(fields)
         weights = [30, 15, 3, 4, 2, 15 if over else 2, 4, 3]
         kind = self.rng.choices(kinds, weights)[0]
         before = self.state.fields
@@ -493,19 +493,36 @@ class Soak:
         except FileNotFoundError:
             return []
 
-    def on_box(self, box):
+    def box_kind(self, box):
+        """Which message box it is: "error", "final score" (with "words missed" when it names
+        some), "question" (before new lists are drawn in a game under way); else its texts."""
         texts = box.texts()
-        repeat = box.has_button(REPEAT_MISSED)
         if MAIL_ERROR in texts:
-            self.boxes["error"] += 1
-        elif any(t.startswith("La partita è finita") for t in texts):
-            self.boxes["final score, words missed" if repeat else "final score"] += 1
+            return "error"
+        if any("La partita è finita" in t for t in texts):
+            missed = box.has_button(REPEAT_MISSED)
+            return "final score, words missed" if missed else "final score"
+        if any(t.startswith("La partita non è finita") for t in texts):
+            return "question"
+        return repr(texts)
+
+    def on_box(self, box):
+        which = self.box_kind(box)
+        self.boxes[which] += 1
+        # Keys, and clicks on each button. On the final score "Ripeti gli errori", when
+        # offered, half the time: its short games end often; on the question, leaving the game
+        # as often as going on with it.
+        if which.startswith("final score"):
+            clicks = box.buttons()
+            weights = [1, 1] + ([3, 1, 1] if REPEAT_MISSED in clicks else [1, 1])
+        elif which == "question":
+            clicks, weights = box.buttons(), [1, 1, 1, 3]
         else:
-            self.boxes[repr(texts)] += 1
-        # "Ripeti gli errori", when offered, half the time: its short games end often.
-        kinds = ["Return", "Escape", "OK"] + ([REPEAT_MISSED] if repeat else [])
-        kind = self.rng.choices(kinds, [1, 1, 1, 3][: len(kinds)])[0]
-        if kind in ("OK", REPEAT_MISSED):
+            clicks, weights = ["OK"], [1, 1, 1]
+        kinds = ["Return", "Escape"] + clicks
+        check(len(kinds) == len(weights), f"unexpected buttons on the {which} box: {clicks}")
+        kind = self.rng.choices(kinds, weights)[0]
+        if kind in clicks:
             self.click(centre(box.button(kind)))
         else:
             self.key(kind)
@@ -544,7 +561,11 @@ class Soak:
             kind, window = self.top(self.state)
             fields = self.state.fields
             if kind == "box":
-                self.click(centre(window.button("OK")))
+                # What leaves everything as it is: the ended game stays, the game goes on.
+                which = self.box_kind(window)
+                stay = CLOSE_FINAL if which.startswith("final") else \
+                    KEEP_PLAYING if which == "question" else "OK"
+                self.click(centre(window.button(stay)))
             elif kind == "chooser":
                 self.click(self.chooser_controls(window)["Annulla"])
             elif kind == "about":
@@ -561,10 +582,11 @@ class Soak:
             self.state = self.read()
 
     def quit(self):
-        """Clicks "Esci" and waits for the program to end. A message box that came up at the
-        last moment (the last input ended a game) takes the click: it is closed, and "Esci"
-        clicked again. (A click given during a pause is carried out after it: the program may
-        then end while the soak is closing that box.)"""
+        """Clicks "Esci" and waits for the program to end. In a game under way it is asked
+        first whether it should end the game: "Esci" again in the question. A message box that
+        came up at the last moment (the last input ended a game) takes the click: it is closed,
+        and "Esci" clicked again. (A click given during a pause is carried out after it: the
+        program may then end while the soak is closing that box.)"""
         for attempt in range(3):
             try:
                 self.wind_down()
@@ -574,9 +596,23 @@ class Soak:
                 raise
             self.click(self.find_main_places()["Esci"])
             deadline = time.monotonic() + 3
+            asked = False
             while alive(self.app.pid):
                 if time.monotonic() > deadline:
                     break
+                if not asked:
+                    try:
+                        question = [w for w in self.app.windows() if w.title == APP_TITLE
+                                    and w.role != Atspi.Role.FRAME
+                                    and self.box_kind(w) == "question"]
+                    except GLib.Error:
+                        question = []  # the program is ending
+                    if question:
+                        check(question[0].texts() == [QUIT_QUESTION],
+                              f"Esci asked {question[0].texts()}")
+                        self.click(centre(question[0].button("Esci")))
+                        asked = True
+                        deadline = time.monotonic() + 3
                 time.sleep(0.05)
             else:
                 return
@@ -623,6 +659,7 @@ def soak(app):
             check(s.opened[title] > 0, f"the window {title!r} never came up")
         check(s.opener_calls(), "the mail link never reached the mail opener")
         check(s.boxes["error"] > 0, f"the error box ({MAIL_ERROR!r}) never came up")
+        check(s.boxes["question"] > 0, "new lists were never asked for in a game under way")
 
     # "Esci" ends the program; the harness checks that it ends by itself with status 0.
     app.expect_quit()

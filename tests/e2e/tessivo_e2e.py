@@ -39,18 +39,54 @@ RESULT_RE = re.compile(r'^"(.)" (CORRETTO|SBAGLIATO)$')
 SCORE_RE = re.compile(r"^(\d+) / (\d+)$")
 HINT = "Clicca su una lettera (o premi un tasto sulla tastiera) per completare la parola."
 GAME_OVER_HINT = "Partita finita: premi «Nuove liste» o «Liste» per giocare ancora."
+# The hints while no game can be played: the lists drawn have no word to ask, or there are not
+# three lists to draw.
+NO_GAME_HINT = "Premi «Nuove liste» per provare altre liste"
+TOO_FEW_LISTS_HINT = "Servono almeno tre liste di parole: premi «Liste» per sapere dove metterle"
+NO_WORD = "Parola da completare"  # the word panel while no word is asked
+PROGRESS_RE = re.compile(r"^Parola (\d+) di (\d+)$")
+# The final message's buttons, left to right (the first one only when words were missed).
 REPEAT_MISSED = "Ripeti gli errori"
+NEW_GAME = "Nuova partita"
+CLOSE_FINAL = "Chiudi"
 MISSED_SUFFIX = " (errori)"  # after the list's name while the missed words are played again
+# The question before a game under way is left, and its buttons: going on playing, leaving.
+KEEP_PLAYING = "Continua a giocare"
+QUIT_QUESTION = "La partita non è finita: vuoi davvero uscire?"
+NEW_LISTS_QUESTION = "La partita non è finita: vuoi davvero cominciare con nuove liste?"
 
 
-def final_message(score, missed):
-    """The message at the end of a game: the score ("3/4") and the words missed, if any (fewer
-    than the 20 it names)."""
-    text = f"La partita è finita. Il tuo punteggio è di {score}"
+def praise(score, asked, first_try):
+    """The headline of the final message: every word right at the first try, at least 80 % of
+    the words right, at least half of them, or fewer."""
+    if first_try == asked:
+        return "Bravissimo!"
+    if score * 10 >= asked * 8:
+        return "Molto bene!"
+    if score * 10 >= asked * 5:
+        return "Bene, continua così!"
+    return "Continua a esercitarti: ogni partita ti fa migliorare!"
+
+
+def final_message(score, asked, missed, first_try=None):
+    """The message at the end of a game as the screen reader reads it (the plain text of the
+    box's rich text, a line for each paragraph and line break): the praise, the score ("3/4"),
+    the words right at the first try when they are fewer than the words right, and the words
+    missed, if any (fewer than the 20 it names). first_try: the score, if not given."""
+    first_try = score if first_try is None else first_try
+    text = (f"{praise(score, asked, first_try)}\n"
+            f"La partita è finita. Il tuo punteggio è di {score}/{asked}")
+    if first_try != score:
+        text += f"\nGiuste al primo tentativo: {first_try} su {asked}"
     return text + ("\n\nDa ripassare: " + ", ".join(missed) if missed else "")
 
 
-Fields = collections.namedtuple("Fields", "word result score list_label")
+def final_buttons(missed):
+    """The final message's buttons, left to right."""
+    return ([REPEAT_MISSED] if missed else []) + [NEW_GAME, CLOSE_FINAL]
+
+
+Fields = collections.namedtuple("Fields", "word result score list_label progress")
 
 
 class Failure(AssertionError):
@@ -70,7 +106,9 @@ class Lists:
     """The known lists of the test list folder: name -> words, in file order. They are saved as
     a Linux editor saves them: UTF-8 without a byte-order mark, lines ended by LF."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, playable=True):
+        """playable: the folder holds three lists whose words can be asked (else it is a folder
+        where no game can be played, and only its words are read)."""
         self.words = {}
         for entry in sorted(os.listdir(folder)):
             if entry.endswith(".txt"):
@@ -79,6 +117,8 @@ class Lists:
                 check(not data.startswith(b"\xef\xbb\xbf") and b"\r" not in data,
                       f"the test list {entry} has a byte-order mark or CR line ends")
                 self.words[entry[: -len(".txt")]] = data.decode("utf-8").split()
+        if not playable:
+            return
         check(len(self.words) == 3, f"expected three test lists in {folder}")
         # Every word with one letter hidden must point to one word of one list only, or the
         # right answer and the list on show could not be told.
@@ -316,6 +356,22 @@ def extents(node):
     return r.x, r.y, r.width, r.height
 
 
+def frame_extents(x_window):
+    """The window manager's frame around an X window: left, right, top, bottom."""
+    frame = x_property(x_window, "_NET_FRAME_EXTENTS")
+    check(frame is not None, "no frame extents from the window manager")
+    return [int(v) for v in frame.split(",")]
+
+
+def close_box_place(node, frame):
+    """Where the close box of a top-level window is, with the frame extents of the window
+    manager's frames: at the right end of the title bar (openbox: a square as high as the bar,
+    less its border)."""
+    _, right, top, _ = frame
+    x, y, w, _ = extents(node)
+    return x + w + right - top // 2 - 1, y - top // 2
+
+
 class Window:
     """One top-level window of the program as AT-SPI shows it."""
 
@@ -425,7 +481,8 @@ class App:
         self.artifacts = os.environ["E2E_ARTIFACTS"]
         self.scenario = os.environ["E2E_SCENARIO"]
         self.work = os.environ["E2E_WORK"]
-        self.lists = Lists(os.environ["E2E_LISTS"])
+        self.lists = Lists(os.environ["E2E_LISTS"],
+                           playable=not self.scenario.startswith("no_game"))
         self.node = wait_for("the program on the accessibility bus", self._find)
         # Read everything afresh from the program: no event loop runs here to keep a cache up
         # to date.
@@ -487,14 +544,16 @@ class App:
 
     def fields(self, main, texts=None):
         """What the main window shows, read at one go: the word (with its hole, or whole during
-        the pause and at the end), the result, the score and the list label (None: empty).
+        the pause and at the end), the result, the score, the list label and the word's number
+        ("Parola 2 di 4") (None: empty).
         `texts`: the main window's texts when already read (else the labels on show)."""
         texts = main.texts() if texts is None else texts
         return Fields(
             word=main.label(self.lists.is_word_or_pattern, texts),
             result=main.label(lambda t: RESULT_RE.match(t) is not None, texts),
             score=main.label(lambda t: SCORE_RE.match(t) is not None, texts),
-            list_label=main.label(lambda t: t in self.list_labels(), texts))
+            list_label=main.label(lambda t: t in self.list_labels(), texts),
+            progress=main.label(lambda t: PROGRESS_RE.match(t) is not None, texts))
 
     def list_labels(self):
         """What the list label may read: a list's name, or its name while its missed words are
@@ -505,25 +564,45 @@ class App:
         return self.fields(main).word
 
     def wait_fields(self, main, timeout=WAIT_S, **expected):
-        """Waits until the main window shows these fields (word=, result=, score=, list_label=;
-        None: empty) at one time, and returns all the fields then."""
+        """Waits until the main window shows these fields (word=, result=, score=, list_label=,
+        progress=; None: empty) at one time, and returns all the fields then."""
         def probe():
             now = self.fields(main)
             return now if all(getattr(now, k) == v for k, v in expected.items()) else None
         return wait_for(f"the main window to show {expected}", probe, timeout,
                         seen=lambda: self.fields(main))
 
+    @staticmethod
+    def labelled(main, caption):
+        """The field that the caption labels (its buddy), found by its relation: a field's name
+        is its text, or its caption's while it is empty."""
+        found = [n for n in walk(main.node) if n.get_role() == Atspi.Role.LABEL and any(
+            r.get_relation_type() == Atspi.RelationType.LABELLED_BY
+            and r.get_target(0).get_name() == caption for r in n.get_relation_set())]
+        check(len(found) == 1, f"{len(found)} fields labelled {caption!r}")
+        return found[0]
+
+    def result_field(self, main):
+        """The result field and the mark at its left, its only child."""
+        field = self.labelled(main, "Risultato :")
+        check(field.get_child_count() == 1, "the result field has no mark in it")
+        return field, field.get_child_at_index(0)
+
     def wait_game_over(self, main, over):
         """Waits until the main window shows a game over (the letters disabled, the hint telling
         how to play again) or a game under way (the letters enabled, the usual hint)."""
+        self.wait_play_state(main, GAME_OVER_HINT if over else HINT)
+
+    def wait_play_state(self, main, hint):
+        """Waits until the main window shows this hint, with the letters enabled for a game
+        under way (HINT), disabled for any other (a game over, no game to play)."""
         def shows():
             texts = main.texts()
-            hint = GAME_OVER_HINT if over else HINT
             enabled = [has_state(n, Atspi.StateType.ENABLED) for _, n in main.keyboard()]
-            return hint in texts and enabled and set(enabled) == {not over}
-        wait_for("the game over" if over else "a game under way", shows,
-                 seen=lambda: (main.texts(), [(c, has_state(n, Atspi.StateType.ENABLED))
-                                              for c, n in main.keyboard()]))
+            return hint in texts and enabled and set(enabled) == {hint == HINT}
+        wait_for(f"the hint {hint!r} and the letters {'en' if hint == HINT else 'dis'}abled",
+                 shows, seen=lambda: (main.texts(), [(c, has_state(n, Atspi.StateType.ENABLED))
+                                                     for c, n in main.keyboard()]))
 
     def wait_pattern(self, main, other_than=None):
         """Waits for a word with its hole (another one than other_than) and returns it."""
@@ -567,6 +646,12 @@ class App:
             xdotool("mousemove", "--sync", x, y)
         xdotool("click", 1)
 
+    def click_close_box(self, window):
+        """Clicks the close box of a window's title bar, which the window manager draws."""
+        place = close_box_place(window.node, frame_extents(self.x_window))
+        xdotool("mousemove", "--sync", *place)
+        xdotool("click", 1)
+
     # Artefacts ---------------------------------------------------------------------------------
 
     def screenshot(self, window):
@@ -585,9 +670,63 @@ class App:
         wait_for(f"{window.title!r} to be painted for the screenshot", painted)
         print(f"screenshot: {path}")
 
+    def grab(self, node, name):
+        """A picture of what is on screen where a node is (its extents), read from the X
+        server's root window; kept as <artifacts>/<scenario>-<name>.ppm."""
+        x, y, w, h = extents(node)
+        check(w > 0 and h > 0, f"nothing to grab: {node.get_name()!r} at {(x, y, w, h)}")
+        data = subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}",
+                               "+repage", "-depth", "8", "ppm:-"], check=True, timeout=30,
+                              capture_output=True).stdout
+        picture = Picture.from_ppm(data)
+        check((picture.width, picture.height) == (w, h),
+              f"grabbed {picture.width} x {picture.height} at {(x, y)}, not {w} x {h}")
+        path = os.path.join(self.artifacts, f"{self.scenario}-{name}.ppm")
+        with open(path, "wb") as f:
+            f.write(picture.to_ppm())
+        return picture
+
     def expect_quit(self):
         """Tells the harness that the program is meant to end by itself now."""
         open(os.path.join(self.work, "quit-expected"), "w").close()
+
+
+# ---------------------------------------------------------------------------------------------
+# Pictures of the screen.
+
+
+class Picture:
+    """An RGB picture: width, height and its pixels, row by row, as (r, g, b)."""
+
+    def __init__(self, width, height, pixels):
+        self.width, self.height, self.pixels = width, height, pixels
+
+    @classmethod
+    def from_ppm(cls, data):
+        """Reads a binary PPM (P6) of 8-bit samples, as ImageMagick writes it."""
+        found = re.match(rb"P6\s+(?:#[^\n]*\s+)*(\d+)\s+(\d+)\s+(\d+)\s", data)
+        check(found is not None and found[3] == b"255", f"not an 8-bit PPM: {data[:20]!r}")
+        width, height = int(found[1]), int(found[2])
+        body = data[found.end() : found.end() + 3 * width * height]
+        check(len(body) == 3 * width * height, "the PPM is cut short")
+        pixels = [tuple(body[i : i + 3]) for i in range(0, len(body), 3)]
+        return cls(width, height, pixels)
+
+    def to_ppm(self):
+        return (f"P6\n{self.width} {self.height}\n255\n".encode("ascii")
+                + bytes(c for p in self.pixels for c in p))
+
+    def where(self, fits):
+        """The places (x, y) of the pixels whose colour satisfies fits(r, g, b)."""
+        return [(i % self.width, i // self.width) for i, p in enumerate(self.pixels) if fits(*p)]
+
+    def commonest(self):
+        """The colour most of the pixels have."""
+        return collections.Counter(self.pixels).most_common(1)[0][0]
+
+
+def near(colour, expected, tolerance=12):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
 
 
 # ---------------------------------------------------------------------------------------------
