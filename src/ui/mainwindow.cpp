@@ -518,6 +518,9 @@ void MainWindow::clearResult() {
 
 void MainWindow::showGameOver(const GameOver& over) {
   showPlayState(PlayState::Over);
+  // The score of the whole game stays on screen, also after a last word skipped.
+  m_score->setText(
+      scoreText({.offered = 0, .right = false, .score = over.score, .asked = over.asked}));
   // The words to practise as the words are written; the list's own are played again.
   GameOver end = over;
   for (Word& word : end.missed) word = inCase(word, m_lesson.letterCase);

@@ -615,7 +615,9 @@ void MainWindowTest::keyRouting() {
   QVERIFY(f.window->isVisible());
   QCOMPARE(f.result(), result);
   QCOMPARE(f.desktop.wrongSounds, judged);
-  QCOMPARE(f.score(), judged > 0 ? QStringLiteral("0 / 1") : QString());
+  // (Alt+S skips the one word, which ends the game with its score.)
+  QCOMPARE(f.score(),
+           judged > 0 || f.window->game().isOver() ? QStringLiteral("0 / 1") : QString());
   QCOMPARE(f.focusName(), focusAfter);
   QCOMPARE(f.child<QCheckBox>("easyMode")->isChecked(), facileAfter);
   QCOMPARE(f.word(), QStringLiteral("_ELA"));
@@ -1276,6 +1278,7 @@ void MainWindowTest::seguenteOnTheLastWordEndsTheGame() {
                        u"GATTO, TOPO"_s});
   QVERIFY(f.window->game().isOver());
   QVERIFY(!f.letter(u'A')->isEnabled());
+  QCOMPARE(f.score(), u"0 / 3"_s);
 }
 
 // ---------------------------------------------------------------------------------------------
