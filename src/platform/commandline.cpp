@@ -2,7 +2,9 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
+#include <QUrl>
 #include <cstdio>
 
 #include "platform/appinfo.h"
@@ -32,7 +34,7 @@ QString commandName() {
   return productName().toLower();
 }
 
-std::optional<int> answerCommandLine(int argc, char* argv[]) {
+CommandLine answerCommandLine(int argc, char* argv[]) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
 
@@ -44,13 +46,12 @@ std::optional<int> answerCommandLine(int argc, char* argv[]) {
   const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                    QStringLiteral("Mostra la versione ed esce."));
   parser.addOptions({help, version});
+  parser.addPositionalArgument(
+      QStringLiteral("liste"),
+      QStringLiteral("Le liste (file .txt) con cui giocare subito, al massimo tre."),
+      QStringLiteral("[lista.txt…]"));
 
-  if (!parser.parse(arguments)) return refuse(parser.errorText());
-  if (!parser.positionalArguments().isEmpty()) {
-    const QString unexpected = parser.positionalArguments().constFirst();
-    return refuse(
-        QStringLiteral("argomento inatteso '%1' / unexpected argument '%1'").arg(unexpected));
-  }
+  if (!parser.parse(arguments)) return {refuse(parser.errorText()), {}};
   if (parser.isSet(help)) {
     // The help text names the program as it was started and takes Qt's words in Italian: both
     // need an application object, one without a display.
@@ -58,13 +59,21 @@ std::optional<int> answerCommandLine(int argc, char* argv[]) {
     QCoreApplication application(count, argv);
     useItalianQtTexts();
     print(stdout, parser.helpText());
-    return 0;
+    return {0, {}};
   }
   if (parser.isSet(version)) {
     print(stdout, commandName() + QLatin1Char(' ') + versionNumber() + QLatin1Char('\n'));
-    return 0;
+    return {0, {}};
   }
-  return std::nullopt;
+  CommandLine asked;
+  for (const QString& list : parser.positionalArguments()) {
+    // A list a file manager hands over as a URL ("Apri con") is a file all the same.
+    const QString path = list.startsWith(QLatin1String("file://"))
+                             ? QUrl(list).toLocalFile()
+                             : QFileInfo(list).absoluteFilePath();
+    if (asked.lists.size() < 3 && !asked.lists.contains(path)) asked.lists << path;
+  }
+  return asked;
 }
 
 }  // namespace tessivo

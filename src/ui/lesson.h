@@ -4,6 +4,7 @@
 // words are written, how many words a game has. Kept in the settings (lessonsettings.h).
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 #include "game/game.h"
@@ -21,6 +22,8 @@ struct Lesson {
   HideTarget hide = HideTarget::AnyLetter;
   LetterCase letterCase = LetterCase::AsInList;
   int wordsPerGame = 0;  // 0: all
+  // The list files always in play (at most kListsInPlay), by their paths.
+  QStringList listsInPlay;
 
   GameOptions gameOptions() const { return {.wordsPerGame = wordsPerGame, .hide = hide}; }
   bool operator==(const Lesson&) const = default;
@@ -43,6 +46,9 @@ struct CaseChoice {
   QString key;   // in the settings: "maiuscolo"
 };
 const std::array<CaseChoice, 3>& caseChoices();
+
+// The most lists kept always in play: the lists a draw has.
+inline constexpr int kListsInPlay = 3;
 
 // The choices of "Parole per partita": 10, 20, or all (0).
 inline constexpr std::array<int, 3> kWordsPerGameChoices = {10, 20, 0};

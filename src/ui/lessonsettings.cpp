@@ -1,5 +1,6 @@
 #include "ui/lessonsettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -13,6 +14,7 @@ namespace {
 const QString kHideKey = QStringLiteral("lezione/nascondere");
 const QString kCaseKey = QStringLiteral("lezione/scrivi");
 const QString kWordsKey = QStringLiteral("lezione/parole_per_partita");
+const QString kListsKey = QStringLiteral("liste/sempre");
 const QString kAll = QStringLiteral("tutte");
 constexpr QLatin1StringView kFile("/tessivo/tessivo.conf");
 
@@ -46,9 +48,21 @@ std::optional<int> wordsFrom(const QVariant& value) {
 
 // Each choice from the first of `files` that has a sensible value for it, over `lesson`.
 Lesson readFrom(const QStringList& files, Lesson lesson) {
-  bool hideFound = false, caseFound = false, wordsFound = false;
+  bool hideFound = false, caseFound = false, wordsFound = false, listsFound = false;
   for (const QString& file : files) {
     const QSettings settings(file, QSettings::IniFormat);
+    if (!listsFound && settings.contains(kListsKey)) {
+      // Full paths only: a relative one would depend on where the game is started.
+      lesson.listsInPlay.clear();
+      for (const QString& path : settings.value(kListsKey).toStringList()) {
+        const QString trimmed = path.trimmed();
+        if (QDir::isAbsolutePath(trimmed) && !lesson.listsInPlay.contains(trimmed) &&
+            lesson.listsInPlay.size() < kListsInPlay) {
+          lesson.listsInPlay << trimmed;
+        }
+      }
+      listsFound = true;
+    }
     if (const auto hide = hideFrom(settings.value(kHideKey)); hide && !hideFound) {
       lesson.hide = *hide;
       hideFound = true;
@@ -117,6 +131,13 @@ bool writeLesson(const Lesson& lesson) {
   keep(kCaseKey, lesson.letterCase != defaults.letterCase, caseKey);
   keep(kWordsKey, lesson.wordsPerGame != defaults.wordsPerGame,
        lesson.wordsPerGame > 0 ? QString::number(lesson.wordsPerGame) : kAll);
+  if (lesson.listsInPlay == defaults.listsInPlay) {
+    settings.remove(kListsKey);
+  } else if (lesson.listsInPlay.isEmpty()) {
+    settings.setValue(kListsKey, QString());  // none, whatever the school's default
+  } else {
+    settings.setValue(kListsKey, lesson.listsInPlay);
+  }
   settings.sync();
   return settings.status() == QSettings::NoError;
 }

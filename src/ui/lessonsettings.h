@@ -10,6 +10,10 @@
 //   nascondere = lettera | vocali | doppie | gn-gl-sc-ch-gh | cu-qu-cqu | acca | accenti
 //   scrivi = lista | maiuscolo | minuscolo
 //   parole_per_partita = 10 | 20 | tutte
+//
+// and in the [liste] group the list files always in play, by their full paths, at most three:
+//
+//   sempre = /home/maestra/liste/animali.txt, /srv/scuola/liste/frutta.txt
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,7 @@
 #include "ui/listchooser.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -26,9 +27,10 @@ namespace tessivo {
 namespace {
 
 constexpr int kMargin = 4;
-// The bar of the game's options, between the words and the buttons: two rows.
+// The bar of the list on display and the game's options, between the words and the buttons:
+// three rows.
 constexpr int kOptionRow = 34;
-constexpr int kOptionBarHeight = 2 * kOptionRow + 4;
+constexpr int kOptionBarHeight = 3 * kOptionRow + 4;
 constexpr QSize kContentSize(742, 304 + kOptionBarHeight);
 constexpr int kRowHeight = 23;
 constexpr int kColumns = 3;
@@ -73,8 +75,14 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
     m_listGroup->addButton(button, i);
     m_listButtons[static_cast<std::size_t>(i)] = button;
   }
-  connect(m_listGroup, &QButtonGroup::idClicked, this, [this](int i) {
-    if (m_draw) display(m_draw->lists[static_cast<std::size_t>(i)], i);
+  // A list button pressed in shows its list, by a click, its key or a screen reader's Toggle
+  // (which checks it without a click). The one on display is drawn in the other colours.
+  connect(m_listGroup, &QButtonGroup::idToggled, this, [this](int i, bool checked) {
+    PanelButton* button = m_listButtons[static_cast<std::size_t>(i)];
+    button->setColours(checked ? kBlue : kYellow, checked ? kYellow : kBlue);
+    if (checked && m_draw && m_onDisplayIndex != i) {
+      display(m_draw->lists[static_cast<std::size_t>(i)], i);
+    }
   });
 
   m_words = new QListView(m_content);
@@ -110,8 +118,21 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
     caption->setBuddy(box);
     return box;
   };
-  m_hide = addChoice("hide", QStringLiteral("Cosa &nascondere:"), {12, 4, 150, 28},
-                     {164, 4, 230, 28}, QStringLiteral("Cosa nascondere"));
+  // The list on display, named, and whether it is always in play.
+  m_onDisplayName = makeLabel(m_optionBar, {}, {12, 4, 400, 28}, optionFont, optionText);
+  m_onDisplayName->setObjectName(QStringLiteral("onDisplay"));
+  m_keepInPlay = new QCheckBox(QStringLiteral("&Gioca sempre con questa lista"), m_optionBar);
+  m_keepInPlay->setObjectName(QStringLiteral("keepInPlay"));
+  m_keepInPlay->setFont(optionFont);
+  m_keepInPlay->setGeometry(420, 4, 316, 28);
+  m_keepInPlay->setAccessibleName(QStringLiteral("Gioca sempre con questa lista"));
+  m_keepInPlay->setToolTip(QStringLiteral(
+      "Questa lista è fra le tre liste di ogni partenza e di ogni «Nuove liste» (al massimo tre "
+      "liste)"));
+  connect(m_keepInPlay, &QCheckBox::clicked, this, &ListChooser::keepInPlay);
+
+  m_hide = addChoice("hide", QStringLiteral("Cosa &nascondere:"), {12, 4 + kOptionRow, 150, 28},
+                     {164, 4 + kOptionRow, 230, 28}, QStringLiteral("Cosa nascondere"));
   for (const HideChoice& choice : hideChoices()) {
     m_hide->addItem(choice.name, static_cast<int>(choice.target));
   }
@@ -122,14 +143,15 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
     m_letterCase->addItem(choice.name, static_cast<int>(choice.letterCase));
   }
   m_wordsPerGame = addChoice("wordsPerGame", QStringLiteral("&Parole per partita:"),
-                             {420, 4 + kOptionRow, 170, 28}, {592, 4 + kOptionRow, 100, 28},
+                             {420, 4 + 2 * kOptionRow, 170, 28}, {592, 4 + 2 * kOptionRow, 100, 28},
                              QStringLiteral("Parole per partita"));
   for (const int words : kWordsPerGameChoices) {
     m_wordsPerGame->addItem(words > 0 ? QString::number(words) : QStringLiteral("Tutte"), words);
   }
   m_wordsPerGame->setToolTip(
       QStringLiteral("Quante parole della lista ha una partita; «Tutte»: l'intera lista"));
-  m_fittingWords = makeLabel(m_optionBar, {}, {420, 4, 310, 28}, optionFont, optionText);
+  m_fittingWords =
+      makeLabel(m_optionBar, {}, {420, 4 + kOptionRow, 310, 28}, optionFont, optionText);
   m_fittingWords->setObjectName(QStringLiteral("fittingWords"));
   connect(m_hide, &QComboBox::currentIndexChanged, this, &ListChooser::showFittingWords);
 
@@ -157,7 +179,8 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
   setTabOrder(m_listButtons[0], m_listButtons[1]);
   setTabOrder(m_listButtons[1], m_listButtons[2]);
   setTabOrder(m_listButtons[2], m_words);
-  setTabOrder(m_words, m_hide);
+  setTabOrder(m_words, m_keepInPlay);
+  setTabOrder(m_keepInPlay, m_hide);
   setTabOrder(m_hide, m_letterCase);
   setTabOrder(m_letterCase, m_wordsPerGame);
   setTabOrder(m_wordsPerGame, m_confirm);
@@ -175,6 +198,7 @@ void ListChooser::choose(const ListDraw& draw, const WordList& played, int playe
   select(m_hide, static_cast<int>(current.hide));
   select(m_letterCase, static_cast<int>(current.letterCase));
   select(m_wordsPerGame, current.wordsPerGame);
+  m_listsInPlay = current.listsInPlay;
   display(played, playedIndex);
   const int result = exec();
   m_draw = nullptr;
@@ -186,7 +210,23 @@ void ListChooser::choose(const ListDraw& draw, const WordList& played, int playe
 Lesson ListChooser::lesson() const {
   return {.hide = static_cast<HideTarget>(m_hide->currentData().toInt()),
           .letterCase = static_cast<LetterCase>(m_letterCase->currentData().toInt()),
-          .wordsPerGame = m_wordsPerGame->currentData().toInt()};
+          .wordsPerGame = m_wordsPerGame->currentData().toInt(),
+          .listsInPlay = m_listsInPlay};
+}
+
+void ListChooser::keepInPlay(bool keep) {
+  const QString& path = m_onDisplay.path;
+  if (!keep) {
+    m_listsInPlay.removeAll(path);
+    return;
+  }
+  if (m_listsInPlay.size() >= kListsInPlay) {
+    m_keepInPlay->setChecked(false);
+    m_desktop.showMessage(this, QStringLiteral("Si possono tenere sempre in gioco al massimo tre "
+                                               "liste: togli prima il segno da un'altra."));
+    return;
+  }
+  if (!m_listsInPlay.contains(path)) m_listsInPlay << path;
 }
 
 void ListChooser::showFittingWords() {
@@ -216,6 +256,10 @@ void ListChooser::display(const WordList& list, int drawIndex) {
   m_onDisplayIndex = drawIndex;
   m_wordsOnDisplay.setWords(list.words);
   showFittingWords();
+  m_onDisplayName->setText(QStringLiteral("In mostra: %1").arg(shownListName(list.name)));
+  m_onDisplayName->setToolTip(list.path);
+  m_keepInPlay->setEnabled(!list.path.isEmpty());
+  m_keepInPlay->setChecked(m_listsInPlay.contains(list.path));
   if (drawIndex >= 0 && drawIndex < ListDraw::kLists) {
     m_listButtons[static_cast<std::size_t>(drawIndex)]->setChecked(true);
   } else if (QAbstractButton* checked = m_listGroup->checkedButton()) {

@@ -15,6 +15,7 @@
 #include "ui/wordlistmodel.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListView;
@@ -57,6 +58,8 @@ class ListChooser : public PlainDialog {
   void showFittingWords();
   // "Conferma": closes the chooser, unless no word of the list on display fits the choice.
   void confirm();
+  // "Gioca sempre con questa lista" ticked or cleared for the list on display.
+  void keepInPlay(bool keep);
   void placeContent();
 
   Desktop& m_desktop;
@@ -76,6 +79,9 @@ class ListChooser : public PlainDialog {
   QComboBox* m_letterCase = nullptr;
   QComboBox* m_wordsPerGame = nullptr;
   QLabel* m_fittingWords = nullptr;
+  QLabel* m_onDisplayName = nullptr;
+  QCheckBox* m_keepInPlay = nullptr;
+  QStringList m_listsInPlay;  // as ticked in the chooser, kept on "Conferma"
   Panel* m_buttonBar = nullptr;
   QPushButton* m_confirm = nullptr;
   QPushButton* m_cancel = nullptr;

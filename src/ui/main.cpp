@@ -19,7 +19,8 @@
 
 int main(int argc, char* argv[]) {
   // --help and --version are answered, and a wrong command line refused, without a display.
-  if (const std::optional<int> status = tessivo::answerCommandLine(argc, argv)) return *status;
+  const tessivo::CommandLine commandLine = tessivo::answerCommandLine(argc, argv);
+  if (commandLine.exitStatus) return *commandLine.exitStatus;
   const std::unique_ptr<QApplication> app = tessivo::startApplication(argc, argv);
   if (!app) return 1;
   // No display name: window managers would add it to the main window's caption.
@@ -35,7 +36,8 @@ int main(int argc, char* argv[]) {
   tessivo::ClockRandom random;
   // The lists beside the program are found from its real path, whatever link started it (Qt
   // reads it from /proc/self/exe).
-  tessivo::MainWindow mainWindow(desktop, random, QCoreApplication::applicationDirPath());
+  tessivo::MainWindow mainWindow(desktop, random, QCoreApplication::applicationDirPath(),
+                                 commandLine.lists);
   tessivo::ListChooser chooser(desktop, &mainWindow);
   mainWindow.setListChooser(&chooser);
 

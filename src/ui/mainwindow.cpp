@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QWindow>
 
+#include "lists/listfile.h"
 #include "lists/listfolder.h"
 #include "lists/wordcollator.h"
 #include "platform/accessiblerole.h"
@@ -66,13 +67,14 @@ void fitText(QLabel* label, int pixels) {
 }  // namespace
 
 MainWindow::MainWindow(Desktop& desktop, RandomSource& random, const QString& programFolder,
-                       QWidget* parent)
+                       const QStringList& listsToPlay, QWidget* parent)
     : QWidget(parent),
       m_desktop(desktop),
       m_random(random),
       m_programFolder(programFolder),
       m_game(*this, random),
       m_lesson(readLesson()),
+      m_listsToPlay(listsToPlay),
       m_gate(new InputGate(this)) {
   // For assistive technology the window is a frame named after the program: its caption, the
   // list folder's path, means nothing when spoken.
@@ -376,8 +378,13 @@ void MainWindow::drawLists() {
   m_missedOnly = false;
   const QStringList folders = listFolders(m_programFolder);
   setWindowTitle(folders.back() + kListPattern);
-  std::variant<ListDraw, ListError> drawn =
-      tessivo::drawLists(folders, m_random, WordCollator::user());
+  // The lists given for this run, else those kept in play, come first.
+  const bool given = !m_listsToPlay.isEmpty();
+  std::variant<ListDraw, ListError> drawn = tessivo::drawLists(
+      folders, m_random, WordCollator::user(), given ? m_listsToPlay : m_lesson.listsInPlay);
+  if (const ListDraw* draw = std::get_if<ListDraw>(&drawn); draw && !draw->goneKept.isEmpty()) {
+    tellGoneLists(draw->goneKept, given);
+  }
   if (const ListError* error = std::get_if<ListError>(&drawn)) {
     m_draw = {};
     m_drawFailure = listErrorText(*error);
@@ -391,6 +398,27 @@ void MainWindow::drawLists() {
   m_played = m_draw.lists[0];
   m_playedIndex = 0;
   showListName();
+}
+
+void MainWindow::tellGoneLists(const QStringList& gone, bool given) {
+  QStringList sentences;
+  for (const QString& path : gone) {
+    if (given) {
+      ListError error;
+      error.kind = ListError::Kind::Gone;
+      error.name = listName(path);
+      error.path = path;
+      sentences << listErrorText(error);
+      continue;
+    }
+    // A list kept in play that has gone is let go.
+    m_lesson.listsInPlay.removeAll(path);
+    sentences << QStringLiteral(
+                     "La lista \"%1\" (file \"%2\") non c'è più e non è più sempre in gioco")
+                     .arg(listName(path), path);
+  }
+  if (!given) writeLesson(m_lesson);
+  m_desktop.showMessage(isVisible() ? this : nullptr, sentences.join(QStringLiteral(".\n")) + u'.');
 }
 
 void MainWindow::play(const WordList& list, int drawIndex, bool missedOnly) {

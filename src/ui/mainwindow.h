@@ -48,9 +48,11 @@ class MainWindow : public QWidget, private GameView {
   // How long the whole word stays on screen after a right answer.
   static constexpr int kPauseMilliseconds = 1000;
 
-  // `programFolder` is the folder the list folder "tutte_le_liste" is looked for in.
+  // `programFolder` is the folder the list folder "tutte_le_liste" is looked for in;
+  // `listsToPlay`, list files given for this run, are played before any other (else the lists
+  // the settings keep in play are).
   MainWindow(Desktop& desktop, RandomSource& random, const QString& programFolder,
-             QWidget* parent = nullptr);
+             const QStringList& listsToPlay = {}, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // The chooser that "Liste" opens (made after this window, at start-up).
@@ -88,6 +90,9 @@ class MainWindow : public QWidget, private GameView {
   // Draws three lists and makes the first the list played; a failure is shown, and no list is
   // played.
   void drawLists();
+  // Says which lists to play first were gone (`given`: for this run; else kept in play, and
+  // then let go).
+  void tellGoneLists(const QStringList& gone, bool given);
   // Plays `list` (the drawn list at `drawIndex`, or -1) from now on: the result and score are
   // emptied, and a new game starts. `missedOnly`: the words missed in a game of the list.
   void play(const WordList& list, int drawIndex, bool missedOnly = false);
@@ -119,6 +124,7 @@ class MainWindow : public QWidget, private GameView {
   // What the hint says while no game can be played.
   QString m_noGameHint;
   Lesson m_lesson;
+  const QStringList m_listsToPlay;  // given for this run
   WordList m_played;
   int m_playedIndex = -1;     // which of the drawn lists is played, or -1
   bool m_missedOnly = false;  // the words missed in a game of m_played

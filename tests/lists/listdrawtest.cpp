@@ -358,5 +358,67 @@ TEST(DrawLists, AnUnreadableFolderStopsTheDrawEvenWithListsEnoughElsewhere) {
   }
 }
 
+// Lists kept in play come first, in their order, wherever their files are; the other places
+// are drawn at random among the folder's lists of other names; a kept list that is gone is left
+// out and named.
+TEST(DrawLists, KeptListsComeFirstAndTheRestAtRandom) {
+  const FolderOfLists folder({"uno.txt", "due.txt", "tre.txt", "quattro.txt"});
+  const FolderOfLists elsewhere({"mia.txt", "tre.txt"});
+  const QString mine = elsewhere.folder() + u"mia.txt"_s;
+  const QString myTre = elsewhere.folder() + u"tre.txt"_s;
+  const QString gone = elsewhere.folder() + u"sparita.txt"_s;
+  struct Case {
+    const char* name;
+    QStringList kept;
+    QStringList first;  // the names of the first lists, in order
+    QStringList goneKept;
+  };
+  const Case cases[] = {
+      {"one", {mine}, {u"mia"_s}, {}},
+      {"a name of the folder's hides the folder's list", {myTre, mine}, {u"tre"_s, u"mia"_s}, {}},
+      {"gone: left out", {gone, mine}, {u"mia"_s}, {gone}},
+      {"the same twice: once", {mine, mine}, {u"mia"_s}, {}},
+      {"four: the first three",
+       {mine, myTre, folder.folder() + u"uno.txt"_s, folder.folder() + u"due.txt"_s},
+       {u"mia"_s, u"tre"_s, u"uno"_s},
+       {}},
+  };
+  for (const Case& c : cases) {
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+      SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
+      test::SeededRandom random(seed);
+      const std::optional<ListDraw> draw =
+          drawn(drawLists({folder.folder()}, random, test::italian(), c.kept));
+      ASSERT_TRUE(draw);
+      std::set<QString> names;
+      for (std::size_t i = 0; i < ListDraw::kLists; ++i) {
+        const WordList& list = draw->lists[i];
+        names.insert(list.name);
+        if (i < static_cast<std::size_t>(c.first.size())) {
+          EXPECT_EQ(list.name, c.first[static_cast<qsizetype>(i)]);
+        } else {
+          EXPECT_TRUE(folder.paths().contains(list.path)) << list.path.toStdString();
+        }
+        EXPECT_EQ(list.words->size(), 2u);
+      }
+      EXPECT_EQ(names.size(), 3u);
+      EXPECT_EQ(draw->goneKept, c.goneKept);
+    }
+  }
+}
+
+// Kept lists count towards the three; without enough of both, the draw says how many there are.
+TEST(DrawLists, KeptListsCountTowardsTheThree) {
+  const FolderOfLists folder({"uno.txt"});
+  const FolderOfLists elsewhere({"mia.txt", "uno.txt"});
+  test::SeededRandom random(1);
+  const std::optional<ListError> error =
+      failed(drawLists({folder.folder()}, random, test::italian(),
+                       {elsewhere.folder() + u"mia.txt"_s, elsewhere.folder() + u"uno.txt"_s}));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->kind, ListError::Kind::TooFewLists);
+  EXPECT_EQ(error->found, 2);
+}
+
 }  // namespace
 }  // namespace tessivo

@@ -21,12 +21,15 @@ NO_DISPLAY_LINE = (
     " WAYLAND_DISPLAY are not set)\n")
 HINT = ('tessivo: prova "tessivo --help" per le opzioni / try "tessivo --help" for the options\n')
 HELP_LINES = [
-    re.compile(r"Utilizzo: \S*tessivo \[opzioni\]$"),
+    re.compile(r"Utilizzo: \S*tessivo \[opzioni\] \[lista\.txt…\]$"),
     re.compile(r"Gioco di ortografia per bambini: .+\.$"),
     re.compile(r"$"),
     re.compile(r"Opzioni:$"),
     re.compile(r"  -h, --help +\S.*$"),
     re.compile(r"  -v, --version +\S.*$"),
+    re.compile(r"$"),
+    re.compile(r"Parametri:$"),
+    re.compile(r"  liste +Le liste \(file \.txt\) con cui giocare subito, al massimo tre\.$"),
 ]
 
 
@@ -99,9 +102,12 @@ def cases(version):
         ("an option of Qt's", ["-platform", "offscreen"], no_display, 1, exactly(""),
          lambda text: None if text.endswith(HINT) and "Unknown option" in text
          else "expected Qt's error and the hint"),
-        ("--help with an argument", ["--help", "lista.txt"], no_display, 1, exactly(""),
-         exactly("tessivo: argomento inatteso 'lista.txt' / unexpected argument 'lista.txt'\n"
-                 + HINT)),
+        ("--help with a list", ["--help", "lista.txt"], no_display, 0, lines_match(HELP_LINES),
+         exactly("")),
+        # A list to play is taken, and the game then looks for its display.
+        ("a list without a display", ["lista.txt"], no_display, 1, exactly(""),
+         one_line_with(NEEDS_DESKTOP, "the game needs a graphical desktop (Qt: ",
+                       f"could not connect to display :{display}")),
     ]
 
 

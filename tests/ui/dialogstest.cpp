@@ -214,6 +214,7 @@ class DialogsTest : public QObject {
   void chooserShortcuts_data();
   void chooserShortcuts();
   void chooserTabOrder();
+  void chooserToggleShowsTheList();
   void listNameWithAmpersand();
   void dialogsByShortcut();
   void chooserKeepsPlaceAndSize();
@@ -757,10 +758,30 @@ void DialogsTest::chooserShortcuts() {
   QCOMPARE(mainWindowState(), before);  // nothing was judged, nothing changed
 }
 
+void DialogsTest::chooserToggleShowsTheList() {
+  // A screen reader's or a switch's Toggle on a list button shows that list, as a click does,
+  // and names it under the words.
+  for (int n = 1; n <= 3; ++n) {
+    QStringList shown;
+    QString named;
+    QVERIFY(openChooser([&](ListChooser* chooser) {
+      QAccessibleInterface* button = QAccessible::queryAccessibleInterface(listButton(chooser, n));
+      QVERIFY(button && button->actionInterface());
+      button->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+      shown = wordsShown(chooser);
+      named = childOf<QLabel>(chooser, "onDisplay")->text();
+      chooser->close();
+    }));
+    QCOMPARE(shown, fixtureList(n).sorted);
+    QCOMPARE(named, u"In mostra: "_s + fixtureList(n).name);
+  }
+}
+
 void DialogsTest::chooserTabOrder() {
   // The list buttons are tab stops before the word list; Tab goes on to "Conferma" and
   // "Annulla" and "Altra lista…", then round again, Shift+Tab back. The button of the list played
-  // is pressed in at opening; a focused list button shows the focus mark, black on its yellow face.
+  // is pressed in at opening, in blue; a focused list button shows the focus mark, black on a
+  // yellow face and white on the blue one.
   QVERIFY(openChooser([&](ListChooser* chooser) {
     QTest::mouseClick(listButton(chooser, 2), Qt::LeftButton);
     QTest::mouseClick(childOf<QPushButton>(chooser, "confirm"), Qt::LeftButton);
@@ -777,13 +798,13 @@ void DialogsTest::chooserTabOrder() {
     };
     for (int n = 1; n <= 3; ++n) ringUnfocused << ring(listButton(chooser, n));
     listButton(chooser, 1)->setFocus(Qt::TabFocusReason);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 11; ++i) {
       QWidget* focused = QApplication::focusWidget();
       if (qobject_cast<PanelButton*>(focused)) ringFocused << ring(focused);
       pressKey(chooser, Qt::Key_Tab);
       forward << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : u"-"_s);
     }
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 11; ++i) {
       QTest::sendKeyEvent(QTest::Click, chooser->windowHandle(), Qt::Key_Backtab, QString(),
                           Qt::ShiftModifier);
       backward << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
@@ -792,16 +813,18 @@ void DialogsTest::chooserTabOrder() {
     chooser->close();
   }));
   QCOMPARE(checkedAtOpen, QList<int>{2});
-  QCOMPARE(forward, (QStringList{u"listButton2"_s, u"listButton3"_s, u"words"_s, u"hide"_s,
-                                 u"letterCase"_s, u"wordsPerGame"_s, u"confirm"_s, u"cancel"_s,
-                                 u"otherList"_s, u"listButton1"_s}));
+  QCOMPARE(forward, (QStringList{u"listButton2"_s, u"listButton3"_s, u"words"_s, u"keepInPlay"_s,
+                                 u"hide"_s, u"letterCase"_s, u"wordsPerGame"_s, u"confirm"_s,
+                                 u"cancel"_s, u"otherList"_s, u"listButton1"_s}));
   QCOMPARE(backward, (QStringList{u"otherList"_s, u"cancel"_s, u"confirm"_s, u"wordsPerGame"_s,
-                                  u"letterCase"_s, u"hide"_s, u"words"_s, u"listButton3"_s,
-                                  u"listButton2"_s, u"listButton1"_s}));
+                                  u"letterCase"_s, u"hide"_s, u"keepInPlay"_s, u"words"_s,
+                                  u"listButton3"_s, u"listButton2"_s, u"listButton1"_s}));
   const QRgb black = QColor(Qt::black).rgb();
   const QRgb yellow = tessivo::kYellow.rgb();
-  QCOMPARE(ringFocused, (QList<QRgb>{black, black, black}));
-  QCOMPARE(ringUnfocused, (QList<QRgb>{yellow, yellow, yellow}));
+  const QRgb white = QColor(Qt::white).rgb();
+  const QRgb blue = tessivo::kBlue.rgb();
+  QCOMPARE(ringFocused, (QList<QRgb>{black, white, black}));
+  QCOMPARE(ringUnfocused, (QList<QRgb>{yellow, blue, yellow}));
 }
 
 void DialogsTest::listNameWithAmpersand() {
@@ -880,7 +903,7 @@ void DialogsTest::chooserKeepsPlaceAndSize() {
     placed = chooser->geometry();
     QTest::mouseClick(childOf<QPushButton>(chooser, "cancel"), Qt::LeftButton);
   }));
-  QCOMPARE(contentAtFirstOpening, QSize(742, 376));
+  QCOMPARE(contentAtFirstOpening, QSize(742, 410));
   QVERIFY2(centred, "the first opening is not centred on the screen");
   QCOMPARE(placed.size(), QSize(780, 420));
 

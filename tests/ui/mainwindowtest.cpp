@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -111,8 +112,9 @@ class Fixture {
   }
   void create() {
     window = std::make_unique<MainWindow>(*desktopInUse, *random,
-                                          QString::fromStdString(dir.path().string()));
+                                          QString::fromStdString(dir.path().string()), listsToPlay);
   }
+  QStringList listsToPlay;  // as given on the command line
   // The window's chooser, made on first use.
   tessivo::ListChooser& chooser() {
     if (!listChooser) {
@@ -351,6 +353,8 @@ class MainWindowTest : public QObject {
   void lessonFromTheChooser();
   void noWordFitsTheChoice();
   void lessonSettings_data();
+  void listsKeptInPlay();
+  void listsGivenToPlay();
   void lessonSettings();
   void leavingAGameAsksFirst_data();
   void leavingAGameAsksFirst();
@@ -1985,6 +1989,66 @@ void MainWindowTest::lessonSettings() {
   QCOMPARE(tessivo::readLesson(), chosen);
   QVERIFY(tessivo::writeLesson(tessivo::readLesson()));
   QCOMPARE(tessivo::readLesson(), chosen);
+}
+
+void MainWindowTest::listsKeptInPlay() {
+  // A list ticked "Gioca sempre con questa lista" (here one from elsewhere, through "Altra
+  // lista…") is, from the next start on, the first of the lists drawn; a ticked list whose file
+  // has gone is let go with a sentence.
+  Fixture f(std::make_unique<SeededRandom>(5));
+  f.writeSameLists({u"CANE"_s});
+  const QString mine = f.dir.write("mia.txt", "TOPO\r\n");
+  f.desktop.fileChosen = mine;
+  MainWindow& w = f.open();
+  tessivo::ListChooser& chooser = f.chooser();
+  QString shownName;
+  QTimer::singleShot(0, &chooser, [&] {
+    QTest::mouseClick(tessivo::test::childOf<QPushButton>(&chooser, "otherList"), Qt::LeftButton);
+    shownName = tessivo::test::childOf<QLabel>(&chooser, "onDisplay")->text();
+    auto* keep = tessivo::test::childOf<QCheckBox>(&chooser, "keepInPlay");
+    QCOMPARE(keep->accessibleName(), u"Gioca sempre con questa lista"_s);
+    QVERIFY(!keep->isChecked());
+    keep->click();
+    QTest::mouseClick(tessivo::test::childOf<QPushButton>(&chooser, "confirm"), Qt::LeftButton);
+  });
+  f.click(f.child<QAbstractButton>("lists"));
+  QCOMPARE(shownName, u"In mostra: mia"_s);
+  QCOMPARE(tessivo::readLesson().listsInPlay, QStringList{mine});
+  QCOMPARE(w.game().shownWord().size(), 4);
+
+  // The next start, and "Nuove liste", begin with it. (The chooser goes with its window.)
+  static_cast<void>(f.listChooser.release());
+  f.window.reset();
+  f.open();
+  QCOMPARE(f.child<QLabel>("listLabel")->text(), u"mia :"_s);
+  f.click(f.child<QAbstractButton>("newLists"));
+  QCOMPARE(f.child<QLabel>("listLabel")->text(), u"mia :"_s);
+  QVERIFY(f.desktop.messages.isEmpty());
+
+  // Gone: let go, and said once.
+  QFile::remove(mine);
+  f.window.reset();
+  f.open();
+  QCOMPARE(f.desktop.messages.size(), 1);
+  QVERIFY2(f.desktop.messages[0].contains(u"non è più sempre in gioco"_s),
+           qPrintable(f.desktop.messages[0]));
+  QCOMPARE(tessivo::readLesson().listsInPlay, QStringList{});
+  QVERIFY(f.child<QLabel>("listLabel")->text() != u"mia :"_s);
+  QVERIFY(f.desktop.errors.isEmpty());
+}
+
+void MainWindowTest::listsGivenToPlay() {
+  // Lists given on the command line are played first, the first one at once, for this run only;
+  // one that is not there is said.
+  Fixture f(std::make_unique<SeededRandom>(5));
+  f.writeSameLists({u"CANE"_s});
+  const QString mine = f.dir.write("mia.txt", "TOPO\r\n");
+  f.listsToPlay = {mine, f.dir.folder() + u"manca.txt"_s};
+  f.open();
+  QCOMPARE(f.child<QLabel>("listLabel")->text(), u"mia :"_s);
+  QCOMPARE(f.desktop.messages.size(), 1);
+  QVERIFY2(f.desktop.messages[0].contains(u"manca"_s), qPrintable(f.desktop.messages[0]));
+  QCOMPARE(tessivo::readLesson().listsInPlay, QStringList{});
 }
 
 void MainWindowTest::leavingAGameAsksFirst_data() {
