@@ -1910,8 +1910,21 @@ void MainWindowTest::noWordFitsTheChoice() {
   tessivo::ListChooser chooser(f.desktop, &w);
   w.setListChooser(&chooser);
   bool stillOpen = false;
+  QStringList focused;
   QTimer::singleShot(0, &chooser, [&] {
     auto* hideBox = tessivo::test::childOf<QComboBox>(&chooser, "hide");
+    // Each choice has its key.
+    const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_N, "hide"},
+                                                    {Qt::Key_S, "letterCase"},
+                                                    {Qt::Key_P, "wordsPerGame"},
+                                                    {Qt::Key_G, "keepInPlay"}};
+    chooser.activateWindow();
+    QTRY_VERIFY(chooser.isActiveWindow());
+    for (const auto& [key, name] : keys) {
+      QTest::keyClick(&chooser, key, Qt::AltModifier);
+      focused << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                              : QString());
+    }
     hideBox->setCurrentIndex(hideBox->findText(u"Le doppie"_s));
     QCOMPARE(tessivo::test::childOf<QLabel>(&chooser, "fittingWords")->text(),
              u"Parole adatte: 0 su 2"_s);
@@ -1920,6 +1933,7 @@ void MainWindowTest::noWordFitsTheChoice() {
     chooser.reject();
   });
   f.click(f.child<QAbstractButton>("lists"));
+  QCOMPARE(focused, (QStringList{u"hide"_s, u"letterCase"_s, u"wordsPerGame"_s, u"keepInPlay"_s}));
   QVERIFY(stillOpen);
   QCOMPARE(f.desktop.messages.size(), 1);
   QVERIFY2(f.desktop.messages[0].contains(u"«Le doppie»"_s), qPrintable(f.desktop.messages[0]));
