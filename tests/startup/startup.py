@@ -106,8 +106,7 @@ def cases(version):
          exactly("")),
         # A list to play is taken, and the game then looks for its display.
         ("a list without a display", ["lista.txt"], no_display, 1, exactly(""),
-         one_line_with(NEEDS_DESKTOP, "the game needs a graphical desktop (Qt: ",
-                       f"could not connect to display :{display}")),
+         exactly(NO_DISPLAY_LINE)),
     ]
 
 
