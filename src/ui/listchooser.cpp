@@ -136,9 +136,9 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
   for (const HideChoice& choice : hideChoices()) {
     m_hide->addItem(choice.name, static_cast<int>(choice.target));
   }
-  m_letterCase =
-      addChoice("letterCase", QStringLiteral("&Scrivi le parole:"), {12, 4 + kOptionRow, 150, 28},
-                {164, 4 + kOptionRow, 230, 28}, QStringLiteral("Scrivi le parole"));
+  m_letterCase = addChoice("letterCase", QStringLiteral("&Scrivi le parole:"),
+                           {12, 4 + 2 * kOptionRow, 150, 28}, {164, 4 + 2 * kOptionRow, 230, 28},
+                           QStringLiteral("Scrivi le parole"));
   for (const CaseChoice& choice : caseChoices()) {
     m_letterCase->addItem(choice.name, static_cast<int>(choice.letterCase));
   }

@@ -215,6 +215,7 @@ class DialogsTest : public QObject {
   void chooserShortcuts();
   void chooserTabOrder();
   void chooserToggleShowsTheList();
+  void chooserOptionsSideBySide();
   void listNameWithAmpersand();
   void dialogsByShortcut();
   void chooserKeepsPlaceAndSize();
@@ -775,6 +776,39 @@ void DialogsTest::chooserToggleShowsTheList() {
     QCOMPARE(shown, fixtureList(n).sorted);
     QCOMPARE(named, u"In mostra: "_s + fixtureList(n).name);
   }
+}
+
+void DialogsTest::chooserOptionsSideBySide() {
+  // The list on display and the lesson's choices each have a place of their own in the bar
+  // under the words, inside it, and each caption's text fits its place.
+  QList<QPair<QString, QRect>> places;
+  QStringList cut;
+  QRect bar;
+  QVERIFY(openChooser([&](ListChooser* chooser) {
+    QWidget* optionBar = childOf<QWidget>(chooser, "optionBar");
+    bar = optionBar->rect();
+    for (QWidget* child : optionBar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!child->isVisible()) continue;
+      const auto* label = qobject_cast<QLabel*>(child);
+      const QString name = label ? label->text() : child->objectName();
+      places.append({name, child->geometry()});
+      if (label &&
+          QFontMetrics(label->font()).horizontalAdvance(QString(label->text()).remove(u'&')) >
+              label->width()) {
+        cut << name;
+      }
+    }
+    chooser->close();
+  }));
+  QVERIFY(places.size() >= 8);
+  for (qsizetype i = 0; i < places.size(); ++i) {
+    QVERIFY2(bar.contains(places[i].second), qPrintable(places[i].first));
+    for (qsizetype j = i + 1; j < places.size(); ++j) {
+      QVERIFY2(!places[i].second.intersects(places[j].second),
+               qPrintable(places[i].first + u" / "_s + places[j].first));
+    }
+  }
+  QCOMPARE(cut, QStringList{});
 }
 
 void DialogsTest::chooserTabOrder() {
