@@ -12,6 +12,7 @@ import sys
 import time
 import traceback
 
+from lesson import SCENARIOS as LESSON_SCENARIOS
 from soak import soak
 from sounds import sound, sound_switched_off
 from tessivo_e2e import ABOUT_TITLE, APP_TITLE, CHOOSER_TITLE, CLOSE_FINAL, KEEP_PLAYING, \
@@ -877,6 +878,7 @@ SCENARIOS = {f.__name__: f for f in (startup, play, replay, chooser, about, acce
                                      final_choices)}
 SCENARIOS.update({name: no_game for name in NO_GAME})
 SCENARIOS.update(sound_x11=sound, sound_wayland=sound, sound_x11_switched_off=sound_switched_off)
+SCENARIOS.update(LESSON_SCENARIOS)
 SCENARIOS["soak"] = soak  # run by run-soak.sh
 
 
