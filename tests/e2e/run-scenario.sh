@@ -19,7 +19,11 @@
 # the soak play those of accented-lists/, with accented capitals (saved as UTF-8 by a Linux
 # editor), on an Italian keyboard. The no_game_* scenarios have folders where no game can be
 # played: two lists only (two-lists/; the program shows its error before its window), or lists
-# of one-letter words (one-letter-lists/).
+# of one-letter words (one-letter-lists/). The scenarios of the lesson's choices, lists kept or
+# given to play and the chooser's options play lesson-lists/: a list of many words with double
+# consonants, one without any, all three with words with an H. The program's settings are in
+# folders of the run: the user's (XDG_CONFIG_HOME) and the school's (XDG_CONFIG_DIRS, empty at
+# the start). A scenario may end the program and start it again, as it was started here.
 # Every process started here carries a marker in its environment; on the way out, whatever
 # happened, each of them is ended by its process id and the temporary folder is removed.
 set -uo pipefail
@@ -88,6 +92,7 @@ lists_of() {
     accents | soak) echo accented-lists ;;
     no_game_two_lists) echo two-lists ;;
     no_game_one_letter) echo one-letter-lists ;;
+    lesson_choices | school_default | kept_list | given_lists | chooser_options) echo lesson-lists ;;
     *) echo lists ;;
   esac
 }
@@ -231,10 +236,13 @@ EOF
     ln -s ../app/tessivo "$work/bin/tessivo"
     launch="$work/bin/tessivo"
   fi
-  (cd "$work/elsewhere" &&
-    exec env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 QT_QPA_PLATFORM=$platform \
-      LC_ALL=C.UTF-8 XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/data" "$launch" \
-      >"$work/tessivo.log" 2>&1) &
+  # The program's settings: the user's in a folder of this run, the school's in another one,
+  # empty (a scenario may put a school's settings file there); nothing of the machine's.
+  mkdir -p "$work/config" "$work/config-dirs"
+  program_env=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 QT_QPA_PLATFORM=$platform
+    LC_ALL=C.UTF-8 XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/data"
+    XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/config-dirs")
+  (cd "$work/elsewhere" && exec env "${program_env[@]}" "$launch" >"$work/tessivo.log" 2>&1) &
   app_pid=$!
 
   window=
@@ -254,6 +262,9 @@ $(cat "$work/tessivo.log")"
   # on the accessibility bus.
 
   export TESSIVO_PID=$app_pid TESSIVO_WINDOW=$window TESSIVO_FOLDER="$work/app"
+  # How a scenario starts the program again, as it was started here (tessivo_e2e.App.start).
+  TESSIVO_LAUNCH=$launch TESSIVO_ENV=$(printf '%s\n' "${program_env[@]}")
+  export TESSIVO_LAUNCH TESSIVO_ENV
   E2E_LISTS="$here/$(lists_of "$scenario")"
   export E2E_LISTS E2E_ARTIFACTS="$artifacts" E2E_SCENARIO="$scenario"
   export E2E_WORK="$work" E2E_DISPLAY=$display PYTHONDONTWRITEBYTECODE=1

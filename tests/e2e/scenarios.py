@@ -12,24 +12,14 @@ import sys
 import time
 import traceback
 
+from lesson import SCENARIOS as LESSON_SCENARIOS
 from soak import soak
 from sounds import sound, sound_switched_off
 from tessivo_e2e import ABOUT_TITLE, APP_TITLE, CHOOSER_TITLE, CLOSE_FINAL, KEEP_PLAYING, \
     LETTERS, MISSED_SUFFIX, NEW_GAME, NEW_LISTS_QUESTION, NO_GAME_HINT, NO_WORD, QUIT_QUESTION, \
-    TOO_FEW_LISTS_HINT, App, Atspi, Speech, check, extents, final_buttons, \
-    final_message, has_state, near, says, spells, wait_for, walk, x_frame_buttons, \
-    x_keyboard_layout, x_keycode, x_property, x_size_hints, x_window_name, x_windows_of
-
-
-def first_game(app):
-    """The main window (focused), the list name its label shows and the first word."""
-    main = app.main()
-    if not app.wayland:  # under Wayland no key is typed, and no window need be active
-        app.wait_active(main)
-    shown = app.wait_pattern(main)
-    label = app.fields(main).list_label
-    check(label is not None, f"no list label; on show: {main.texts()}")
-    return main, label[: -len(" :")], shown
+    TOO_FEW_LISTS_HINT, App, Atspi, Speech, check, extents, final_box, first_game, has_state, \
+    near, says, spells, wait_for, walk, x_frame_buttons, x_keyboard_layout, x_keycode, \
+    x_property, x_size_hints, x_window_name, x_windows_of
 
 
 def answer_right(app, main, shown, score):
@@ -49,24 +39,6 @@ def answer_wrong(app, main, shown, score):
     app.key(wrong.lower())
     app.wait_fields(main, result=f'"{wrong}" SBAGLIATO', score=score)
     return wrong
-
-
-def final_box(app, score, asked, missed, first_try=None):
-    """Waits for the final message, under the application's title, and checks it: its praise,
-    the score (score/asked), the words right at the first try when fewer (first_try; None: all
-    the words right), the words missed in the order they were missed; its buttons, left to
-    right, "Ripeti gli errori" (when words were missed), "Nuova partita" and "Chiudi"; the first
-    one, the default, has the focus. Returns the box."""
-    box = app.wait_window(APP_TITLE)
-    app.wait_active(box)
-    texts, buttons = box.texts(), box.buttons()
-    expected = final_buttons(missed)
-    check(texts == [final_message(score, asked, missed, first_try)] and buttons == expected,
-          f"final message for {score}/{asked} ({first_try} at the first try) with the words "
-          f"missed {missed}: {box.describe()}")
-    wait_for(f"{expected[0]!r} to have the focus in the final message",
-             lambda: box.focused() == expected[0], seen=box.focused)
-    return box
 
 
 def facile_box(main):
@@ -906,6 +878,7 @@ SCENARIOS = {f.__name__: f for f in (startup, play, replay, chooser, about, acce
                                      final_choices)}
 SCENARIOS.update({name: no_game for name in NO_GAME})
 SCENARIOS.update(sound_x11=sound, sound_wayland=sound, sound_x11_switched_off=sound_switched_off)
+SCENARIOS.update(LESSON_SCENARIOS)
 SCENARIOS["soak"] = soak  # run by run-soak.sh
 
 

@@ -45,6 +45,8 @@ NO_GAME_HINT = "Premi «Nuove liste» per provare altre liste"
 TOO_FEW_LISTS_HINT = "Servono almeno tre liste di parole: premi «Liste» per sapere dove metterle"
 NO_WORD = "Parola da completare"  # the word panel while no word is asked
 PROGRESS_RE = re.compile(r"^Parola (\d+) di (\d+)$")
+# The list label: the list's name, what is practised and "errori" in brackets, " :".
+LIST_LABEL_RE = re.compile(r"^(.+?)(?: \(([^()]+)\))? :$")
 # The final message's buttons, left to right (the first one only when words were missed).
 REPEAT_MISSED = "Ripeti gli errori"
 NEW_GAME = "Nuova partita"
@@ -136,6 +138,27 @@ class Lists:
     def names(self):
         return list(self.words)
 
+    def add(self, name, words):
+        """Knows a list from elsewhere too (one given to play or opened with "Altra lista…"):
+        its words, in capitals, must not share a pattern with the others'."""
+        check(name not in self.words, f"a test list is named {name} already")
+        self.words[name] = list(words)
+        seen = {}
+        for word in self.all_words():
+            check(word.isupper() and word.isalpha(), f"test word {word!r} is not in capitals")
+            for i in range(len(word)):
+                other = seen.setdefault(word[:i] + "_" + word[i + 1 :], word)
+                check(other == word, f"test words {word} and {other} share a pattern")
+
+    def label_of(self, text):
+        """The list label read as (the list's name, the notes in brackets after it: what is
+        practised, "errori"; "" for none), or None when it names no known list:
+        "casa (doppie, errori) :" is ("casa", "doppie, errori")."""
+        found = LIST_LABEL_RE.match(text)
+        if found is None or found[1] not in self.words:
+            return None
+        return found[1], found[2] or ""
+
     def all_words(self):
         return [w for words in self.words.values() for w in words]
 
@@ -149,8 +172,10 @@ class Lists:
         return fits[0]
 
     def is_word_or_pattern(self, text):
+        """Whether text is a word of the lists, whole or with one "_", in any case."""
         if text.count("_") > 1:
             return False
+        text = text.upper()
         return any(len(text) == len(w) and all(t in (c, "_") for t, c in zip(text, w))
                    for w in self.all_words())
 
@@ -469,24 +494,120 @@ class Window:
         return f"{self.title!r}: labels {self.texts()}, buttons {self.buttons()}"
 
 
-class App:
-    """The running program: its windows on the accessibility bus and its X input."""
+# The chooser's option bar: the captions of its drop-downs and their keys (with Alt).
+CHOICE_KEYS = {"Cosa nascondere:": "n", "Scrivi le parole:": "s", "Parole per partita:": "p"}
+KEEP_IN_PLAY = "Gioca sempre con questa lista"
+ON_DISPLAY_RE = re.compile(r"^In mostra: (.*)$")
+FITTING_RE = re.compile(r"^Parole adatte: (\d+) su (\d+)$")
 
-    def __init__(self):
-        self.pid = int(os.environ["TESSIVO_PID"])
+
+def choice_box(dialog, caption):
+    """The drop-down of the chooser that its caption labels."""
+    found = [n for n in dialog.nodes(Atspi.Role.COMBO_BOX) if any(
+        r.get_relation_type() == Atspi.RelationType.LABELLED_BY
+        and r.get_target(0).get_name() == caption for r in n.get_relation_set())]
+    check(len(found) == 1, f"{len(found)} drop-downs labelled {caption!r}")
+    return found[0]
+
+
+def choice_items(box):
+    """The items a drop-down offers, in order (its pop-up list's)."""
+    popup = box.get_child_at_index(0)
+    return [popup.get_child_at_index(i).get_name() for i in range(popup.get_child_count())]
+
+
+def chooser_words(dialog):
+    """The words on display in the chooser: its word list's items, in order."""
+    lists = [n for n in dialog.nodes(Atspi.Role.LIST) if n.get_name() == "Parole"]
+    check(len(lists) == 1, f"{len(lists)} word lists in the chooser")
+    return [lists[0].get_child_at_index(i).get_name()
+            for i in range(lists[0].get_child_count())]
+
+
+def chooser_option(dialog, pattern):
+    """The match of the option bar's label that pattern fits (ON_DISPLAY_RE, FITTING_RE)."""
+    found = [m for m in map(pattern.match, dialog.texts()) if m]
+    check(len(found) == 1, f"{len(found)} labels fit {pattern.pattern}: {dialog.texts()}")
+    return found[0]
+
+
+class App:
+    """The running program: its windows on the accessibility bus and its X input. The one the
+    harness started, or one started again by a scenario (start())."""
+
+    def __init__(self, process=None, lists=None):
+        """process: the program as start() started it (None: the harness's); lists: the known
+        lists (None: those of the test list folder)."""
+        self.process = process
+        self.pid = process.pid if process else int(os.environ["TESSIVO_PID"])
         self.wayland = os.environ.get("E2E_DISPLAY") == "wayland"
-        # The main window's X id; none under Wayland.
-        self.x_window = int(os.environ["TESSIVO_WINDOW"]) if not self.wayland else None
+        # The main window's X id; none under Wayland, nor for a program started again (whose
+        # first window may be a message box).
+        self.x_window = (int(os.environ["TESSIVO_WINDOW"]) if not self.wayland and not process
+                         else None)
         self.folder = os.environ["TESSIVO_FOLDER"]
         self.artifacts = os.environ["E2E_ARTIFACTS"]
         self.scenario = os.environ["E2E_SCENARIO"]
         self.work = os.environ["E2E_WORK"]
-        self.lists = Lists(os.environ["E2E_LISTS"],
-                           playable=not self.scenario.startswith("no_game"))
-        self.node = wait_for("the program on the accessibility bus", self._find)
+        self.lists = lists or Lists(os.environ["E2E_LISTS"],
+                                    playable=not self.scenario.startswith("no_game"))
+        self.node = wait_for("the program on the accessibility bus", self._find,
+                             seen=lambda: "the program ended" if self.ended() else "nothing")
         # Read everything afresh from the program: no event loop runs here to keep a cache up
         # to date.
         self.node.set_cache_mask(Atspi.Cache.NONE)
+
+    def start(self, args=(), env=None):
+        """Starts the program again as the harness did (from another folder, with the same
+        environment and settings folders), with the command-line arguments args and the
+        environment's variables env changed, once this one has ended. Returns it once it is
+        on the accessibility bus. Its output goes after the first one's."""
+        check(self.ended(), "the program is started again while it runs")
+        program_env = dict(os.environ)
+        program_env.update(line.split("=", 1) for line in os.environ["TESSIVO_ENV"].splitlines())
+        program_env.update(env or {})
+        with open(os.path.join(self.work, "tessivo.log"), "ab") as log:
+            process = subprocess.Popen([os.environ["TESSIVO_LAUNCH"], *map(str, args)],
+                                       cwd=os.path.join(self.work, "elsewhere"), env=program_env,
+                                       stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        try:
+            return App(process, self.lists)
+        except BaseException:
+            process.kill()
+            process.wait()
+            raise
+
+    def ended(self):
+        """Whether the program has ended (the harness's: its process is gone)."""
+        if self.process:
+            return self.process.poll() is not None
+        try:
+            os.kill(self.pid, 0)
+            with open(f"/proc/{self.pid}/stat") as f:  # a zombie waits for the harness
+                return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+        except (ProcessLookupError, FileNotFoundError):
+            return True
+
+    def quit(self, main):
+        """Ends the program with "Esci" (no game under way: no question) and waits for it to
+        end by itself, cleanly."""
+        if not self.process:
+            self.expect_quit()
+        main.press("Esci")
+        wait_for("the program to end after Esci", self.ended)
+        if self.process:
+            check(self.process.returncode == 0,
+                  f"the program ended with status {self.process.returncode}")
+
+    def stop(self):
+        """Ends a program started again that is still running (after a failure), by its id."""
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(WAIT_S)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
 
     def _find(self):
         desktop = Atspi.get_desktop(0)
@@ -552,13 +673,8 @@ class App:
             word=main.label(self.lists.is_word_or_pattern, texts),
             result=main.label(lambda t: RESULT_RE.match(t) is not None, texts),
             score=main.label(lambda t: SCORE_RE.match(t) is not None, texts),
-            list_label=main.label(lambda t: t in self.list_labels(), texts),
+            list_label=main.label(lambda t: self.lists.label_of(t) is not None, texts),
             progress=main.label(lambda t: PROGRESS_RE.match(t) is not None, texts))
-
-    def list_labels(self):
-        """What the list label may read: a list's name, or its name while its missed words are
-        played again, then " :"."""
-        return [n + s + " :" for n in self.lists.names for s in ("", MISSED_SUFFIX)]
 
     def word(self, main):
         return self.fields(main).word
@@ -686,9 +802,63 @@ class App:
             f.write(picture.to_ppm())
         return picture
 
+    # The list chooser ---------------------------------------------------------------------------
+
+    def open_chooser(self, main):
+        """Opens the chooser with "Liste" and returns it once it has the focus."""
+        main.press("Liste")
+        dialog = self.wait_window(CHOOSER_TITLE)
+        self.wait_active(dialog)
+        return dialog
+
+    def choose(self, dialog, caption, item):
+        """Picks an item of a drop-down of the chooser's option bar as the keyboard does: Alt and
+        its caption's underlined letter, Home, then Down to the item. Waits until the drop-down
+        reads it (a drop-down is named by its current item; its caption labels it)."""
+        box = choice_box(dialog, caption)
+        items = choice_items(box)
+        check(item in items, f"{caption!r} offers {items}, not {item!r}")
+        key = CHOICE_KEYS[caption]
+        self.key(f"alt+{key}", "Home", *["Down"] * items.index(item))
+        wait_for(f"{caption!r} to read {item!r}", lambda: box.get_name() == item,
+                 seen=box.get_name)
+
     def expect_quit(self):
         """Tells the harness that the program is meant to end by itself now."""
         open(os.path.join(self.work, "quit-expected"), "w").close()
+
+
+# ---------------------------------------------------------------------------------------------
+# What every game shows.
+
+
+def first_game(app):
+    """The main window (focused), the list name its label shows and the first word."""
+    main = app.main()
+    if not app.wayland:  # under Wayland no key is typed, and no window need be active
+        app.wait_active(main)
+    shown = app.wait_pattern(main)
+    label = app.fields(main).list_label
+    check(label is not None, f"no list label; on show: {main.texts()}")
+    return main, app.lists.label_of(label)[0], shown
+
+
+def final_box(app, score, asked, missed, first_try=None):
+    """Waits for the final message, under the application's title, and checks it: its praise,
+    the score (score/asked), the words right at the first try when fewer (first_try; None: all
+    the words right), the words missed in the order they were missed; its buttons, left to
+    right, "Ripeti gli errori" (when words were missed), "Nuova partita" and "Chiudi"; the first
+    one, the default, has the focus. Returns the box."""
+    box = app.wait_window(APP_TITLE)
+    app.wait_active(box)
+    texts, buttons = box.texts(), box.buttons()
+    expected = final_buttons(missed)
+    check(texts == [final_message(score, asked, missed, first_try)] and buttons == expected,
+          f"final message for {score}/{asked} ({first_try} at the first try) with the words "
+          f"missed {missed}: {box.describe()}")
+    wait_for(f"{expected[0]!r} to have the focus in the final message",
+             lambda: box.focused() == expected[0], seen=box.focused)
+    return box
 
 
 # ---------------------------------------------------------------------------------------------
