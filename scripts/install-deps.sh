@@ -10,7 +10,7 @@ set -euo pipefail
 # libcanberra-pulse plays through the sound server, a right answer's softer; the desktop's switch
 # for them is read from the X server with xcb (libxcb1-dev).
 build=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
-       libcanberra-dev libcanberra-pulse libxcb1-dev qt6-qpa-plugins qt6-translations-l10n
+       libcanberra-dev libcanberra-pulse libxcb1-dev libspeechd-dev qt6-qpa-plugins qt6-translations-l10n
        fonts-dejavu-core fonts-liberation xdg-utils)
 package=(dpkg-dev file)
 # The end-to-end tests also record the program's sound from a private sound server (pulseaudio,
