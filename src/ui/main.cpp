@@ -1,6 +1,6 @@
 // Start-up: the command line, the application on the desktop's display, its title and fonts, the
-// game's sounds, the main window and the list chooser, the event loop; the windows go in the
-// reverse order of their making.
+// game's sounds and voice, the main window and the list chooser, the event loop; the windows go in
+// the reverse order of their making.
 
 #include <QApplication>
 #include <QIcon>
@@ -32,6 +32,8 @@ int main(int argc, char* argv[]) {
   tessivo::QtDesktop desktop;
   // The one sound context of the program, opened before the first answer can be given.
   desktop.openGameSounds();
+  // The voice connects on its own thread meanwhile, in time for the first word or soon after.
+  desktop.startVoice();
   tessivo::ClockRandom random;
   // The lists beside the program are found from its real path, whatever link started it (Qt
   // reads it from /proc/self/exe).
