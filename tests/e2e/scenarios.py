@@ -14,6 +14,7 @@ import traceback
 
 from soak import soak
 from sounds import sound, sound_switched_off
+from voice import voice, voice_recording, voice_unavailable
 from tessivo_e2e import ABOUT_TITLE, APP_TITLE, CHOOSER_TITLE, HEARD_DBFS, LETTERS, \
     MISSED_SUFFIX, REPEAT_MISSED, App, Atspi, Speech, check, extents, final_message, has_state, \
     record, says, spells, wait_for, walk, x_frame_buttons, x_keyboard_layout, x_keycode, \
@@ -607,6 +608,8 @@ def speech(app):
 
 SCENARIOS = {f.__name__: f for f in (startup, play, replay, chooser, about, accents, speech)}
 SCENARIOS.update(sound_x11=sound, sound_wayland=sound, sound_x11_switched_off=sound_switched_off)
+SCENARIOS.update(voice=voice, voice_recording=voice_recording,
+                 voice_unavailable=voice_unavailable)
 SCENARIOS["soak"] = soak  # run by run-soak.sh
 
 
