@@ -32,8 +32,6 @@ int main(int argc, char* argv[]) {
   tessivo::QtDesktop desktop;
   // The one sound context of the program, opened before the first answer can be given.
   desktop.openGameSounds();
-  // The voice connects on its own thread meanwhile, in time for the first word or soon after.
-  desktop.startVoice();
   tessivo::ClockRandom random;
   // The lists beside the program are found from its real path, whatever link started it (Qt
   // reads it from /proc/self/exe).
@@ -42,6 +40,9 @@ int main(int argc, char* argv[]) {
   mainWindow.setListChooser(&chooser);
 
   tessivo::centreOnScreen(&mainWindow);
+  // The voice connects, on its own thread, once the window has been painted: a speech server
+  // started meanwhile would slow down the first frame. The first word is said once it has.
+  tessivo::runAfterFirstPaint(&mainWindow, [&desktop] { desktop.startVoice(); });
   mainWindow.show();
   return QApplication::exec();
 }
