@@ -157,8 +157,9 @@ void SpeechVoice::start() {
 }
 
 void SpeechVoice::say(const QString& word, const QString& recording) {
-  if (!m_thread || !m_available) return;
+  if (!m_available) return;
   const quint64 request = m_latest->fetch_add(1) + 1;
+  // Before the worker has started, or connected: kept for then.
   if (!m_connected) {
     m_waiting = {word, recording};
     return;
@@ -170,9 +171,9 @@ void SpeechVoice::say(const QString& word, const QString& recording) {
 }
 
 void SpeechVoice::stop() {
-  if (!m_thread) return;
   m_latest->fetch_add(1);
   m_waiting.reset();
+  if (!m_thread) return;
   QMetaObject::invokeMethod(m_worker, &SpeechWorker::stop, Qt::QueuedConnection);
 }
 

@@ -29,7 +29,8 @@ class SpeechVoice final : public Voice {
   // left to end with the program.
   ~SpeechVoice() override;
 
-  // Starts the worker, which looks for a screen reader, then connects. Called once, at start-up.
+  // Starts the worker, which looks for a screen reader, then connects. Called once, at start-up;
+  // the last word asked for before is said once it has connected.
   void start();
 
   void say(const QString& word, const QString& recording) override;
@@ -48,7 +49,7 @@ class SpeechVoice final : public Voice {
   bool m_connected = false;  // the worker has tried to connect
   bool m_available = true;
   bool m_screenReader = false;
-  // The word asked for before the worker had connected, with its recording.
+  // The word asked for before the worker had started and connected, with its recording.
   std::optional<std::pair<QString, QString>> m_waiting;
 };
 
