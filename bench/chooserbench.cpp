@@ -51,6 +51,7 @@
 #include "lists/wordcollator.h"
 #include "platform/desktop.h"
 #include "platform/theme.h"
+#include "platform/voice.h"
 #include "ui/listchooser.h"
 #include "ui/mainwindow.h"
 
@@ -156,6 +157,15 @@ class BenchRandom final : public tessivo::RandomSource {
   std::mt19937 m_engine{7};
 };
 
+// Says nothing.
+class SilentVoice final : public tessivo::Voice {
+ public:
+  void say(const QString&, const QString&) override {}
+  void stop() override {}
+  bool isAvailable() const override { return false; }
+  bool screenReaderRunning() const override { return false; }
+};
+
 // No boxes: an error is printed, and the run goes on.
 class BenchDesktop final : public tessivo::Desktop {
  public:
@@ -175,7 +185,11 @@ class BenchDesktop final : public tessivo::Desktop {
   void openMailLink(const QString&, QObject*, std::function<void(bool)> done) override {
     done(false);
   }
+  tessivo::Voice& voice() override { return m_voice; }
   int errors = 0;
+
+ private:
+  SilentVoice m_voice;
 };
 
 // Notes when a widget has been painted.

@@ -102,6 +102,10 @@ def main():
     env = {k: v for k, v in os.environ.items()
            if not k.startswith(("QT_", "DBUS_", "WAYLAND_")) and k != "XDG_SESSION_TYPE"}
     env.update(DISPLAY=display, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
+    # The game's voice connects only after the first frame; a speech server that its client
+    # started would outlive the run (it can hang without a sound server) and weigh on the runs
+    # after it. The voice is left out of reach, and fails at once.
+    env["SPEECHD_ADDRESS"] = f"unix_socket:{runtime}/no-speech-dispatcher"
     server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     wm = None

@@ -8,9 +8,12 @@ set -euo pipefail
 
 # libcanberra-dev brings libcanberra and the freedesktop sound theme (the game's sounds), which
 # libcanberra-pulse plays through the sound server, a right answer's softer; the desktop's switch
-# for them is read from the X server with xcb (libxcb1-dev).
+# for them is read from the X server with xcb (libxcb1-dev). The words are said through
+# speech-dispatcher (its client library, libspeechd-dev; the server with its free Italian voice,
+# speech-dispatcher-espeak-ng).
 build=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
-       libcanberra-dev libcanberra-pulse libxcb1-dev qt6-qpa-plugins qt6-translations-l10n
+       libcanberra-dev libcanberra-pulse libxcb1-dev libspeechd-dev
+       speech-dispatcher speech-dispatcher-espeak-ng qt6-qpa-plugins qt6-translations-l10n
        fonts-dejavu-core fonts-liberation xdg-utils)
 package=(dpkg-dev file)
 # The end-to-end tests also record the program's sound from a private sound server (pulseaudio,

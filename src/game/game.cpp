@@ -167,7 +167,7 @@ void Game::nextWord() {
   characters[m_hiddenAt] = U'_';
   m_shownWord = QString::fromUcs4(characters.data(), static_cast<qsizetype>(characters.size()));
   m_phase = Phase::Playing;
-  m_view.showNewWord(m_shownWord, {.number = m_asked, .total = m_total});
+  m_view.showNewWord((*m_words)[m_wordIndex], m_shownWord, {.number = m_asked, .total = m_total});
 }
 
 Word Game::solvedWith(char32_t ch) const {

@@ -39,8 +39,9 @@ class GameView {
  public:
   virtual ~GameView() = default;
 
-  // A new word to answer, with "_" in place of its hidden character.
-  virtual void showNewWord(const Word& shown, Progress progress) = 0;
+  // A new word to answer: `word` as the list has it, `shown` with "_" in place of its hidden
+  // character.
+  virtual void showNewWord(const Word& word, const Word& shown, Progress progress) = 0;
   // The word just answered right, whole.
   virtual void showSolvedWord(const Word& word) = 0;
   // No word is waiting: the word panel shows its starting text, result and score are empty.

@@ -9,6 +9,8 @@ class QWidget;
 
 namespace tessivo {
 
+class Voice;
+
 // The game's two sounds: a right answer's and a wrong one's.
 enum class GameSound { Right, Wrong };
 
@@ -45,6 +47,8 @@ class Desktop {
   // this thread with whether the desktop took it (never, when `context` is gone by then).
   virtual void openMailLink(const QString& link, QObject* context,
                             std::function<void(bool taken)> done) = 0;
+  // The voice that says the words aloud.
+  virtual Voice& voice() = 0;
 };
 
 }  // namespace tessivo

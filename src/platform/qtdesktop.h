@@ -2,15 +2,18 @@
 
 #include "platform/desktop.h"
 #include "platform/gamesounds.h"
+#include "platform/speechvoice.h"
 
 namespace tessivo {
 
-// The desktop as Qt gives it: message boxes, the game's sounds, the mail opener.
+// The desktop as Qt gives it: message boxes, the game's sounds, the voice, the mail opener.
 class QtDesktop : public Desktop {
  public:
   // Opens the sounds' one context; until then (and when that fails) a wrong answer rings the X
   // bell and a right one is silent. Called once, at start-up.
   void openGameSounds() { m_gameSounds.open(); }
+  // Starts the voice's connection to speech synthesis, which goes on on a thread of its own.
+  void startVoice() { m_voice.start(); }
 
   void showMessage(QWidget* parent, const QString& text) override;
   int ask(QWidget* parent, const Question& question) override;
@@ -19,9 +22,11 @@ class QtDesktop : public Desktop {
   void playSound(GameSound sound) override;
   void openMailLink(const QString& link, QObject* context,
                     std::function<void(bool taken)> done) override;
+  Voice& voice() override { return m_voice; }
 
  private:
   GameSounds m_gameSounds;
+  SpeechVoice m_voice;
 };
 
 }  // namespace tessivo

@@ -1,6 +1,6 @@
 // Start-up: the command line, the application on the desktop's display, its title and fonts, the
-// game's sounds, the main window and the list chooser, the event loop; the windows go in the
-// reverse order of their making.
+// game's sounds and voice, the main window and the list chooser, the event loop; the windows go in
+// the reverse order of their making.
 
 #include <QApplication>
 #include <QIcon>
@@ -42,6 +42,9 @@ int main(int argc, char* argv[]) {
   mainWindow.setListChooser(&chooser);
 
   tessivo::centreOnScreen(&mainWindow);
+  // The voice connects, on its own thread, once the window has been painted: a speech server
+  // started meanwhile would slow down the first frame. The first word is said once it has.
+  tessivo::runAfterFirstPaint(&mainWindow, [&desktop] { desktop.startVoice(); });
   mainWindow.show();
   return QApplication::exec();
 }

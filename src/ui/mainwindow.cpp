@@ -17,6 +17,7 @@
 #include "platform/inputgate.h"
 #include "platform/panel.h"
 #include "platform/theme.h"
+#include "platform/voice.h"
 #include "platform/wordtext.h"
 #include "ui/aboutdialog.h"
 #include "ui/commandbar.h"
@@ -166,6 +167,10 @@ void MainWindow::buildWindow() {
   connect(m_commandBar, &CommandBar::quitClicked, this, [this] { command(&MainWindow::quit); });
   connect(m_commandBar, &CommandBar::easyModeToggled, this, &MainWindow::onEasyModeToggled);
   m_game.setEasyMode(m_commandBar->easyMode());
+  connect(m_commandBar, &CommandBar::listenClicked, this, [this] { command(&MainWindow::listen); });
+  connect(m_commandBar, &CommandBar::voiceToggled, this, &MainWindow::onVoiceToggled);
+  connect(&m_desktop.voice(), &Voice::stateChanged, this, &MainWindow::showVoiceState);
+  showVoiceState();
 
   // Tab goes through the letters, then the command bar, and round again.
   setTabOrder(m_keyboard->buttons().last(), m_commandBar->firstTabStop());
@@ -291,6 +296,22 @@ void MainWindow::onEasyModeToggled(bool on) {
   m_gate->command([this] { setEasyMode(!m_game.easyMode()); });
 }
 
+void MainWindow::onVoiceToggled(bool on) {
+  // Not a command of the game: it holds from now on, the pause or not.
+  m_voiceChosen = true;
+  if (!on) m_desktop.voice().stop();
+}
+
+void MainWindow::showVoiceState() {
+  const Voice& voice = m_desktop.voice();
+  m_commandBar->setVoiceAvailable(voice.isAvailable());
+  // Two voices would talk over each other: beside a screen reader, the game's starts off.
+  if (voice.screenReaderRunning() && !m_voiceChosen && m_commandBar->voiceOn()) {
+    m_commandBar->setVoiceOn(false);
+    m_desktop.voice().stop();
+  }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The close box is a command like the others: during the pause it waits its turn. A game
   // under way is not left on a slip.
@@ -309,6 +330,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // ---------------------------------------------------------------------------------------------
 // The commands
+
+void MainWindow::listen() {
+  // Any word on screen, "Voce" on or off: the player asked.
+  if (m_game.hasWord() && !m_currentWord.isEmpty() && m_desktop.voice().isAvailable()) {
+    m_desktop.voice().say(m_currentWord, m_recordings.find(m_currentWord));
+  }
+}
 
 void MainWindow::skip() {
   // "Seguente" is there only in easy mode: one that waited through the pause while easy mode
@@ -471,6 +499,8 @@ void MainWindow::newGame() {
   placeLowerPanels();
   m_keyboard->setSmallLetters(m_lesson.letterCase == LetterCase::Small);
   showListName();
+  // Recordings added or changed since the last game are found in this one.
+  m_recordings = m_played.path.isEmpty() ? Recordings() : Recordings::besideList(m_played.path);
   m_game.newGame(m_played.words, m_lesson.gameOptions());
   if (m_game.hasWord()) return;
   // A list with words, none of which has what is to be hidden, says so.
@@ -486,7 +516,11 @@ void MainWindow::newGame() {
 // ---------------------------------------------------------------------------------------------
 // What the game shows
 
-void MainWindow::showNewWord(const Word& shown, Progress progress) {
+void MainWindow::showNewWord(const Word& word, const Word& shown, Progress progress) {
+  m_currentWord = word;
+  if (m_commandBar->voiceOn() && m_desktop.voice().isAvailable()) {
+    m_desktop.voice().say(word, m_recordings.find(word));
+  }
   m_wordPanel->showText(shownText(inCase(shown, m_lesson.letterCase)));
   m_progressLabel->setText(progressText(progress));
   m_announcer->announce(spelledOut(m_wordPanel->text()) + QStringLiteral(", ") +
@@ -504,6 +538,8 @@ void MainWindow::clearResultAndScore() {
 }
 
 void MainWindow::showNoWord() {
+  m_currentWord.clear();
+  m_desktop.voice().stop();
   m_wordPanel->showText(kNoWordText);
   m_progressLabel->clear();
   clearResultAndScore();

@@ -6,7 +6,11 @@
 // (`m_game`, plain C++) plays that list and reports through the GameView interface, which this
 // window implements: it puts what happened into words (gametexts.h) on the word, result and
 // score panels, plays the warning sound, opens the final message box, and tells a screen reader
-// what a listener needs (a result with its score, a new word) through the announcer.
+// what a listener needs (a result with its score, a new word) through the announcer. Each new
+// word is also said aloud, whole, by the desktop's voice (unless "Voce" is off), or played from a
+// teacher's recording of it (`m_recordings`, the folder beside the list file, listed once a game);
+// "Ascolta" says it again. The voice never makes the window wait: it is asked, and says it on its
+// own.
 //
 // The player's input arrives as the window's own commands and answers, never as events kept for
 // later: typed characters through a key preview on the native window (so a character is judged
@@ -25,6 +29,7 @@
 #include "game/game.h"
 #include "game/gameview.h"
 #include "lists/listdraw.h"
+#include "platform/recordings.h"
 #include "ui/lesson.h"
 #include "ui/listchooser.h"
 
@@ -78,8 +83,12 @@ class MainWindow : public QWidget, private GameView {
   void answer(char32_t letter);
   void command(void (MainWindow::*run)());
   void onEasyModeToggled(bool on);
+  void onVoiceToggled(bool on);
+  // Follows the voice: whether it can speak, whether a screen reader speaks instead.
+  void showVoiceState();
 
   // The commands.
+  void listen();
   void skip();
   void openLists();
   void newLists();
@@ -108,7 +117,7 @@ class MainWindow : public QWidget, private GameView {
   bool mayLeaveGame(const QString& question, const QString& leave);
 
   // GameView
-  void showNewWord(const Word& shown, Progress progress) override;
+  void showNewWord(const Word& word, const Word& shown, Progress progress) override;
   void showSolvedWord(const Word& word) override;
   void showNoWord() override;
   void showAnswer(const Answer& answer) override;
@@ -129,6 +138,11 @@ class MainWindow : public QWidget, private GameView {
   int m_playedIndex = -1;     // which of the drawn lists is played, or -1
   bool m_missedOnly = false;  // the words missed in a game of m_played
   Game m_game;
+  // The word on screen, whole, as the list has it; and the recordings of the list played.
+  Word m_currentWord;
+  Recordings m_recordings;
+  // The player has switched "Voce" (a screen reader found later leaves it as the player set it).
+  bool m_voiceChosen = false;
   ListChooser* m_chooser = nullptr;
   InputGate* m_gate = nullptr;
 

@@ -83,6 +83,8 @@ listener_of() {
   case $1 in
     sound_*) echo sound ;;
     speech) echo speech ;;
+    voice) echo voice ;;
+    voice_recording) echo "voice sound" ;;
     *) echo none ;;
   esac
 }
@@ -144,7 +146,7 @@ if [ "${1:-}" = --in-session ]; then
     dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
     org.freedesktop.DBus.GetNameOwner string:org.a11y.Bus
 
-  if [ "$listener" = sound ]; then
+  if [[ " $listener " = *" sound "* ]]; then
     # A private sound server: a null sink at CD rate (norewinds: nothing recorded from its
     # monitor is lost when a stream starts), reached through one socket, no authentication.
     pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
@@ -157,10 +159,11 @@ if [ "${1:-}" = --in-session ]; then
     export E2E_SINK=testsink
   fi
 
-  if [ "$listener" = speech ]; then
+  if [ "$listener" = speech ] || [[ " $listener " = *" voice "* ]]; then
     # speech-dispatcher with one output module, which appends every text it is given to say,
     # one per line, to the spoken file; no sound device is opened. Orca's own debug file is
-    # block-buffered, so this file is what the scenario reads.
+    # block-buffered, so this file is what the scenario reads; the program's own voice is
+    # written there too.
     export E2E_SPOKEN="$work/spoken.txt"
     mkdir -p "$work/speechd/modules" "$work/speechd-log"
     : >"$E2E_SPOKEN"
@@ -187,8 +190,12 @@ EOF
     socket="$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
     wait_for_service 20 $! "$work/speechd-log/speech-dispatcher.out" "speech-dispatcher" \
       test -S "$socket"
-    # Orca talks to this server only: with no server, its client would start one of its own.
+    # Orca and the program talk to this server only: with no server, a client would start one
+    # of its own.
     export SPEECHD_ADDRESS="unix_socket:$socket"
+  fi
+
+  if [ "$listener" = speech ]; then
     # Orca runs once for each user on the whole machine: while the Orca of another test run is
     # on, it says so and ends at once. It is started again, for 30 seconds at most.
     orca_deadline=$((SECONDS + 30))
@@ -300,9 +307,9 @@ $(cat "$work/tessivo.log")"
       log "$service_log:"
       tail -n 30 "$work/$service_log" | sed 's/^/  | /' >&2
     done
-    [ "$listener" = speech ] && log "all that was spoken: $artifacts/$scenario-spoken.txt"
+    [ -n "${E2E_SPOKEN:-}" ] && log "all that was spoken: $artifacts/$scenario-spoken.txt"
   fi
-  [ "$listener" = speech ] && cp "$E2E_SPOKEN" "$artifacts/$scenario-spoken.txt"
+  [ -n "${E2E_SPOKEN:-}" ] && cp "$E2E_SPOKEN" "$artifacts/$scenario-spoken.txt"
   exit $status
 fi
 
@@ -322,16 +329,20 @@ if [ "$display" = x11 ]; then
 else
   tools+=(weston)
 fi
+case " $listener " in
+  *" sound "*) tools+=(pulseaudio pactl parec) ;;
+esac
 case $listener in
-  sound) tools+=(pulseaudio pactl parec) ;;
   speech) tools+=(speech-dispatcher orca) ;;
+  voice*) tools+=(speech-dispatcher) ;;
 esac
 [ "$scenario" = sound_x11_switched_off ] && tools+=(xsettingsd)
 for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null ||
     fail "$tool is missing: run scripts/install-deps.sh test (as root)"
 done
-[ -x /usr/lib/speech-dispatcher-modules/sd_generic ] || [ "$listener" != speech ] ||
+[ -x /usr/lib/speech-dispatcher-modules/sd_generic ] || [ "$listener" = none ] ||
+  [ "$listener" = sound ] ||
   fail "speech-dispatcher's generic output module is missing (package speech-dispatcher)"
 "$python" -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi' \
   2>/dev/null || fail "$python cannot load gi.repository.Atspi (python3-gi, gir1.2-atspi-2.0)"
@@ -380,7 +391,10 @@ export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
 # Settings live in memory: no dconf service is started, nothing of the machine's is read.
 export GSETTINGS_BACKEND=memory
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER PULSE_SERVER \
-  SPEECHD_ADDRESS XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
+  SPEECHD_ADDRESS XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME E2E_SPOKEN
+# No speech synthesis is reached (nor started) unless the scenario listens to it: the program's
+# voice is out of reach, and says nothing over the sounds that a scenario records.
+export SPEECHD_ADDRESS="unix_socket:$work/no-speech-dispatcher"
 
 if [ "$display" = x11 ]; then
   # Xvfb writes the number of the display it took to file descriptor 3.

@@ -15,6 +15,7 @@ import traceback
 from lesson import SCENARIOS as LESSON_SCENARIOS
 from soak import soak
 from sounds import sound, sound_switched_off
+from voice import voice, voice_recording, voice_unavailable
 from tessivo_e2e import ABOUT_TITLE, APP_TITLE, CHOOSER_TITLE, CLOSE_FINAL, KEEP_PLAYING, \
     LETTERS, MISSED_SUFFIX, NEW_GAME, NEW_LISTS_QUESTION, NO_GAME_HINT, NO_WORD, QUIT_QUESTION, \
     TOO_FEW_LISTS_HINT, App, Atspi, Speech, check, extents, final_box, first_game, has_state, \
@@ -878,6 +879,8 @@ SCENARIOS = {f.__name__: f for f in (startup, play, replay, chooser, about, acce
                                      final_choices)}
 SCENARIOS.update({name: no_game for name in NO_GAME})
 SCENARIOS.update(sound_x11=sound, sound_wayland=sound, sound_x11_switched_off=sound_switched_off)
+SCENARIOS.update(voice=voice, voice_recording=voice_recording,
+                 voice_unavailable=voice_unavailable)
 SCENARIOS.update(LESSON_SCENARIOS)
 SCENARIOS["soak"] = soak  # run by run-soak.sh
 

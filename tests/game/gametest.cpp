@@ -115,8 +115,8 @@ void PrintTo(const WholeGameCase& c, std::ostream* os) {
 
 class WholeGame : public ::testing::TestWithParam<WholeGameCase> {};
 
-// Easy mode off: one answer per word, every entry (duplicates too) exactly once, the score
-// counts the words shown.
+// Easy mode off: one answer per word, every entry (duplicates too) exactly once and reported as
+// the list has it, the score counts the words shown.
 TEST_P(WholeGame, ShowsEveryEntryOnceAndScoresRightAnswersOverWordsShown) {
   const WholeGameCase& c = GetParam();
   for (std::uint32_t seed = 1; seed <= 30; ++seed) {
@@ -129,6 +129,9 @@ TEST_P(WholeGame, ShowsEveryEntryOnceAndScoresRightAnswersOverWordsShown) {
     for (int asked = 1; !s.game.isOver() && asked <= static_cast<int>(c.list.size()); ++asked) {
       ASSERT_EQ(s.game.asked(), asked);
       seen.push_back(entryOf(s.list, s.game.shownWord()));
+      // The view is told the entry too, as the list has it (to be said aloud).
+      ASSERT_EQ(s.view.entries.size(), static_cast<std::size_t>(asked));
+      EXPECT_EQ(s.view.entries.back(), seen.back());
       const char32_t hidden = hiddenOf(s);
       if (asked % 2 == 1) {
         ASSERT_EQ(s.game.judge(hidden), Verdict::Right);

@@ -46,11 +46,16 @@ depends=$(field Depends)
 # Named by hand (loaded or started at run time), and found by dpkg-shlibdeps (linked).
 for package in qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-liberation xdg-utils \
   sound-theme-freedesktop libcanberra-pulse libc6 libstdc++6 libqt6core6 libqt6gui6 \
-  libqt6widgets6 libicu72 libcanberra0 libxcb1; do
+  libqt6widgets6 libicu72 libcanberra0 libxcb1 libspeechd2; do
   [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
     fail "Depends lacks $package: $depends"
 done
-log "control fields: Section games, Depends: $depends"
+# The speech server and its Italian voice: recommended, the game plays without them.
+recommends=$(field Recommends)
+for package in speech-dispatcher speech-dispatcher-espeak-ng; do
+  [[ ", $recommends," == *", $package,"* ]] || fail "Recommends lacks $package: $recommends"
+done
+log "control fields: Section games, Depends: $depends; Recommends: $recommends"
 
 # --- contents -----------------------------------------------------------------------------
 # Every file and link of the package (folders aside), with its mode; nothing else may be there.

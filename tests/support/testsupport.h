@@ -53,8 +53,9 @@ class ScriptedRandom final : public RandomSource {
 // whole, its hidden character in brackets), "clear:", "over:1/2 missed:CANE,GATTO".
 class RecordingView final : public GameView {
  public:
-  void showNewWord(const Word& text, Progress shownProgress) override {
+  void showNewWord(const Word& entry, const Word& text, Progress shownProgress) override {
     record("word", text.toStdString()), word = text, progress = shownProgress;
+    entries.push_back(entry);
   }
   void showSolvedWord(const Word& text) override {
     record("solved", text.toStdString()), word = text;
@@ -93,6 +94,7 @@ class RecordingView final : public GameView {
   std::vector<std::string> finals;  // each end as logged after "over:"
   std::vector<GameOver> ends;
   std::vector<std::string> log;
+  Words entries;  // the list entry of each new word, in order
 
  private:
   void record(const char* what, const std::string& text) {

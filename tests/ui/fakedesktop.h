@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "fakevoice.h"
 #include "platform/desktop.h"
 
 namespace tessivo::test {
@@ -41,6 +42,7 @@ class FakeDesktop final : public Desktop {
     mailLinks << link;
     if (context) done(mailTaken);
   }
+  Voice& voice() override { return fakeVoice; }
 
   QStringList messages;
   QList<Question> questions;  // the questions asked, each also in `messages`
@@ -55,6 +57,7 @@ class FakeDesktop final : public Desktop {
   QStringList mailLinks;
   bool mailTaken = true;                    // what the desktop answers to a mail link
   std::function<void()> whileMessageShown;  // runs as a message box would be open
+  FakeVoice fakeVoice;
 };
 
 }  // namespace tessivo::test

@@ -411,14 +411,17 @@ void MainWindowTest::layout_data() {
   QTest::newRow("keyboard") << "keyboard" << QRect(0, 250, 633, 107) << "" << 27 << none << tooltip;
   QTest::newRow("commandBar") << "commandBar" << QRect(0, 357, 633, 66) << "" << 0 << none
                               << kMaroon;
-  QTest::newRow("easyMode") << "easyMode" << QRect(12, 24, 81, 17) << "Facile" << 16 << kWhite
+  QTest::newRow("easyMode") << "easyMode" << QRect(10, 10, 78, 20) << "Facile" << 16 << kWhite
                             << kMaroon;
-  QTest::newRow("skip") << "skip" << QRect(96, 8, 120, 45) << "Seguente" << 19 << kBlue << kYellow;
-  QTest::newRow("lists") << "lists" << QRect(236, 8, 77, 45) << "Liste" << 19 << kBlue << kYellow;
-  QTest::newRow("newLists") << "newLists" << QRect(320, 8, 135, 45) << "Nuove liste" << 19 << kBlue
+  QTest::newRow("voice") << "voice" << QRect(10, 36, 78, 20) << "Voce" << 16 << kWhite << kMaroon;
+  QTest::newRow("listen") << "listen" << QRect(91, 8, 88, 45) << "Ascolta" << 17 << kBlue
+                          << kYellow;
+  QTest::newRow("skip") << "skip" << QRect(182, 8, 107, 45) << "Seguente" << 17 << kBlue << kYellow;
+  QTest::newRow("lists") << "lists" << QRect(292, 8, 62, 45) << "Liste" << 17 << kBlue << kYellow;
+  QTest::newRow("newLists") << "newLists" << QRect(357, 8, 124, 45) << "Nuove liste" << 17 << kBlue
                             << kYellow;
-  QTest::newRow("about") << "about" << QRect(464, 8, 87, 45) << "Autore" << 19 << kBlue << kYellow;
-  QTest::newRow("quit") << "quit" << QRect(560, 8, 59, 45) << "Esci" << 19 << kBlue << kYellow;
+  QTest::newRow("about") << "about" << QRect(484, 8, 81, 45) << "Autore" << 17 << kBlue << kYellow;
+  QTest::newRow("quit") << "quit" << QRect(568, 8, 54, 45) << "Esci" << 17 << kBlue << kYellow;
   QTest::newRow("hint")
       << "hint" << QRect(0, 423, 633, 22)
       << "Clicca su una lettera (o premi un tasto sulla tastiera) per completare la parola." << 13
@@ -577,12 +580,14 @@ void MainWindowTest::keyRouting_data() {
   // Tab goes through the letters, Facile and the commands, and round again.
   QTest::newRow("Tab on A")                    << "A" << int(Qt::Key_Tab) << none << "\t" << "" << 0 << "B" << true;
   QTest::newRow("Tab on Z")                    << "Z" << int(Qt::Key_Tab) << none << "\t" << "" << 0 << cb  << true;
-  QTest::newRow("Tab on Facile: Seguente")     << cb  << int(Qt::Key_Tab) << none << "\t" << "" << 0 << "skip" << true;
+  QTest::newRow("Tab on Facile: Voce")         << cb  << int(Qt::Key_Tab) << none << "\t" << "" << 0 << "voice" << true;
+  QTest::newRow("Tab on Ascolta: Seguente")    << "listen" << int(Qt::Key_Tab) << none << "\t" << "" << 0 << "skip" << true;
   QTest::newRow("Tab on Esci wraps")           << "quit" << int(Qt::Key_Tab) << none << "\t" << "" << 0 << "A" << true;
   QTest::newRow("Shift+Tab on B")              << "B" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << "" << 0 << "A" << true;
   QTest::newRow("Shift+Tab on A wraps")        << "A" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << "" << 0 << "quit" << true;
   QTest::newRow("Shift+Tab on Facile")         << cb  << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << "" << 0 << "Z" << true;
-  QTest::newRow("Shift+Tab on Seguente")       << "skip" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << "" << 0 << cb << true;
+  QTest::newRow("Shift+Tab on Seguente")       << "skip" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << "" << 0 << "listen" << true;
+  QTest::newRow("Shift+Tab on Ascolta")        << "listen" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << "" << 0 << "voice" << true;
   QTest::newRow("Shift+Tab as Tab with Shift") << "C" << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << "\t" << "" << 0 << "B" << true;
   QTest::newRow("Right on A")                  << "A" << int(Qt::Key_Right) << none << "" << "" << 0 << "B" << true;
   QTest::newRow("Right on Z wraps")            << "Z" << int(Qt::Key_Right) << none << "" << "" << 0 << "A" << true;
@@ -888,7 +893,8 @@ void MainWindowTest::shortcutsAreNamed() {
   f.open();
   const std::pair<const char*, const char*> commands[] = {
       {"skip", "Seguente (Alt+S)"}, {"lists", "Liste (Alt+L)"}, {"newLists", "Nuove liste (Alt+N)"},
-      {"about", "Autore (Alt+A)"},  {"quit", "Esci (Alt+E)"},   {"easyMode", "Facile (Alt+F)"}};
+      {"about", "Autore (Alt+A)"},  {"quit", "Esci (Alt+E)"},   {"easyMode", "Facile (Alt+F)"},
+      {"voice", "Voce (Alt+V)"}};
   for (const auto& [name, named] : commands) {
     QWidget* command = f.child(name);
     QCOMPARE(command->toolTip(), QString::fromUtf8(named));
@@ -945,8 +951,7 @@ void MainWindowTest::enterPressesAFocusedCommand() {
   f.writeSameLists({u"MELA"_s, u"PERA"_s});
   MainWindow& w = f.open();
   tessivo::ListChooser& chooser = f.chooser();
-  f.child<QCheckBox>("easyMode")->setFocus(Qt::OtherFocusReason);
-  f.type(Qt::Key_Tab, QStringLiteral("\t"));
+  f.child<QAbstractButton>("skip")->setFocus(Qt::OtherFocusReason);
   f.type(Qt::Key_Tab, QStringLiteral("\t"));
   QCOMPARE(f.focusName(), QStringLiteral("lists"));
 
@@ -2242,19 +2247,20 @@ void MainWindowTest::newListsKeepsTheKeyboard() {
   QCOMPARE(f.child<QLabel>("keyboard")->findChildren<QAbstractButton*>().size(), 26);
   QCOMPARE(f.focusName(), QStringLiteral("A"));
   QStringList visited;
-  for (int i = 0; i < 34; ++i) {
+  for (int i = 0; i < 36; ++i) {
     f.type(Qt::Key_Tab, QStringLiteral("\t"));
     visited << f.focusName();
   }
   QStringList expected;
   for (char c = 'B'; c <= 'Z'; ++c) expected << QString(QLatin1Char(c));
-  expected << u"easyMode"_s << u"skip"_s << u"lists"_s << u"newLists"_s << u"about"_s << u"quit"_s
-           << u"A"_s << u"B"_s << u"C"_s;
+  expected << u"easyMode"_s << u"voice"_s << u"listen"_s << u"skip"_s << u"lists"_s << u"newLists"_s
+           << u"about"_s << u"quit"_s << u"A"_s << u"B"_s << u"C"_s;
   QCOMPARE(visited, expected);
   // Without easy mode "Seguente" is no stop.
   f.child<QCheckBox>("easyMode")->setFocus(Qt::OtherFocusReason);
   f.type(Qt::Key_Space, QStringLiteral(" "));
   QVERIFY(!f.child<QCheckBox>("easyMode")->isChecked());
+  f.child<QAbstractButton>("listen")->setFocus(Qt::OtherFocusReason);
   f.type(Qt::Key_Tab, QStringLiteral("\t"));
   QCOMPARE(f.focusName(), QStringLiteral("lists"));
   QCOMPARE(f.desktop.wrongSounds, 1);  // the Space that switched Facile is an answer too
