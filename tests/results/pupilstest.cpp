@@ -59,7 +59,7 @@ TEST(PupilNamesErrorTest, AFileThatCannotBeReadIsAnError) {
   const QString asFolder = folder.filePath(QStringLiteral("cartella/alunni.txt"));
   QDir().mkpath(asFolder);
   const QString document = folder.filePath(QStringLiteral("documento/alunni.txt"));
-  writeBytes(document, QByteArray("PK\x03\x04 a zipped document", 26));
+  writeBytes(document, "PK\x03\x04 a zipped document");
   const QString tooLarge = folder.filePath(QStringLiteral("grande/alunni.txt"));
   writeBytes(tooLarge, QByteArray(kMaxPupilsFileBytes + 1, 'a'));
   for (const QString& path : {asFolder, document, tooLarge}) {
