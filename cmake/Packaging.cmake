@@ -64,12 +64,13 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # run time is named here: Qt's X11 platform plugin, Qt's own texts in Italian, the fonts that
 # stand in for the Windows ones, xdg-open for the mail link, the game sounds' theme and
 # libcanberra's PulseAudio output (PipeWire's too), the one that plays a right answer's sound
-# softer than the theme has it (the ALSA output plays every sound at the theme's volume).
+# softer than the theme has it (the ALSA output plays every sound at the theme's volume), and
+# Qt's SQLite driver for the pupils' results.
 # speech-dispatcher's client library (libspeechd2) is linked, and found; the server and its
 # free Italian voice are recommended: without them the game plays on, silent, and says so.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-translations-l10n, fonts-dejavu-core, fonts-liberation, xdg-utils,\
- sound-theme-freedesktop, libcanberra-pulse")
+ sound-theme-freedesktop, libcanberra-pulse, libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "speech-dispatcher, speech-dispatcher-espeak-ng")
 include(CPack)

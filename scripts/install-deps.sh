@@ -10,11 +10,12 @@ set -euo pipefail
 # libcanberra-pulse plays through the sound server, a right answer's softer; the desktop's switch
 # for them is read from the X server with xcb (libxcb1-dev). The words are said through
 # speech-dispatcher (its client library, libspeechd-dev; the server with its free Italian voice,
-# speech-dispatcher-espeak-ng).
+# speech-dispatcher-espeak-ng). The pupils' results are SQLite files, opened through Qt's SQLite
+# driver (libqt6sql6-sqlite), a plugin loaded at run time.
 build=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
        libcanberra-dev libcanberra-pulse libxcb1-dev libspeechd-dev
        speech-dispatcher speech-dispatcher-espeak-ng qt6-qpa-plugins qt6-translations-l10n
-       fonts-dejavu-core fonts-liberation xdg-utils)
+       fonts-dejavu-core fonts-liberation xdg-utils libqt6sql6-sqlite)
 package=(dpkg-dev file)
 # The end-to-end tests also record the program's sound from a private sound server (pulseaudio,
 # pulseaudio-utils), run it under a headless Wayland compositor (weston, qt6-wayland) and listen

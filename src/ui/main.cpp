@@ -31,8 +31,6 @@ int main(int argc, char* argv[]) {
   tessivo::useItalianQtTexts();
 
   tessivo::QtDesktop desktop;
-  // The one sound context of the program, opened before the first answer can be given.
-  desktop.openGameSounds();
   tessivo::ClockRandom random;
   // The lists beside the program are found from its real path, whatever link started it (Qt
   // reads it from /proc/self/exe).
@@ -44,7 +42,12 @@ int main(int argc, char* argv[]) {
   tessivo::centreOnScreen(&mainWindow);
   // The voice connects, on its own thread, once the window has been painted: a speech server
   // started meanwhile would slow down the first frame. The first word is said once it has.
-  tessivo::runAfterFirstPaint(&mainWindow, [&desktop] { desktop.startVoice(); });
+  // So does the one sound context of the program (a sound server can be slow to answer), before
+  // the first answer can be given.
+  tessivo::runAfterFirstPaint(&mainWindow, [&desktop] {
+    desktop.openGameSounds();
+    desktop.startVoice();
+  });
   mainWindow.show();
   return QApplication::exec();
 }

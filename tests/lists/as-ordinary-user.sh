@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs, when the tests run as root, the list test cases that need a user other than root as an
-# ordinary user (nobody): root reads every file and folder, so these cases skip themselves as
-# root, and run here.
+# Runs, when the tests run as root, the test cases (of the lists, of the results) that need a user
+# other than root as an ordinary user (nobody): root reads and writes every file and folder, so
+# these cases skip themselves as root, and run here.
 #   as-ordinary-user.sh <list test program>
 #
 # Which cases: those whose full GoogleTest name holds "Permission" (the gtest filter

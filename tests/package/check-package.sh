@@ -45,8 +45,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 # Named by hand (loaded or started at run time), and found by dpkg-shlibdeps (linked).
 for package in qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-liberation xdg-utils \
-  sound-theme-freedesktop libcanberra-pulse libc6 libstdc++6 libqt6core6 libqt6gui6 \
-  libqt6widgets6 libicu72 libcanberra0 libxcb1 libspeechd2; do
+  sound-theme-freedesktop libcanberra-pulse libqt6sql6-sqlite libc6 libstdc++6 libqt6core6 \
+  libqt6gui6 libqt6widgets6 libicu72 libcanberra0 libxcb1 libspeechd2; do
   [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
     fail "Depends lacks $package: $depends"
 done

@@ -1,0 +1,74 @@
+#include "results/resultsfolder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace tessivo {
+
+namespace {
+
+const QString kFolderKey = QStringLiteral("risultati/cartella");
+constexpr QLatin1StringView kSettingsFile("/tessivo/tessivo.conf");
+constexpr QLatin1StringView kExtension(".sqlite");
+constexpr qsizetype kMaxNameBytes = 120;
+
+// The settings files in the order they count: the user's, then the system's.
+QStringList settingsFiles() {
+  QStringList files;
+  for (const QString& folder :
+       QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
+    files << folder + kSettingsFile;
+  }
+  return files;
+}
+
+QString userDataFolder() {
+  if (QDir::isAbsolutePath(qEnvironmentVariable("XDG_DATA_HOME"))) {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  }
+  const QString home = qEnvironmentVariable("HOME");
+  return QDir::isAbsolutePath(home) ? QDir::cleanPath(home) + QLatin1StringView("/.local/share")
+                                    : QString();
+}
+
+bool isForbidden(QChar c) {
+  return c.unicode() < 0x20 || c.unicode() == 0x7f || QStringView(u"/\\:*?\"<>|").contains(c);
+}
+
+}  // namespace
+
+ResultsFolder resultsFolder() {
+  for (const QString& file : settingsFiles()) {
+    const QSettings settings(file, QSettings::IniFormat);
+    const QString folder = settings.value(kFolderKey).toString().trimmed();
+    // A relative folder would depend on where the game is started.
+    if (QDir::isAbsolutePath(folder)) return {QDir::cleanPath(folder), true};
+  }
+  const QString data = userDataFolder();
+  if (data.isEmpty()) return {};
+  return {data + QLatin1StringView("/tessivo/risultati"), false};
+}
+
+QString pupilFileName(const QString& pupil) {
+  QString name;
+  name.reserve(pupil.size());
+  for (const QChar c : pupil) name.append(isForbidden(c) ? u'_' : c);
+  if (name.startsWith(u'.')) name[0] = u'_';
+  // Windows servers drop trailing dots and spaces.
+  for (qsizetype at = name.size() - 1; at >= 0 && (name[at] == u'.' || name[at] == u' '); --at) {
+    name[at] = u'_';
+  }
+  while (name.toUtf8().size() > kMaxNameBytes) {
+    name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
+  }
+  if (name.isEmpty()) name = QStringLiteral("alunno");
+  if (name != pupil) {
+    const QByteArray hash = QCryptographicHash::hash(pupil.toUtf8(), QCryptographicHash::Sha256);
+    name += u'-' + QString::fromLatin1(hash.toHex().left(8));
+  }
+  return name + kExtension;
+}
+
+}  // namespace tessivo

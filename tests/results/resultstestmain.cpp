@@ -1,0 +1,45 @@
+// The results tests, and the helper that other processes of the same program run: started as
+//   results_tests --write-games FOLDER PUPIL GAMES WORDS
+// it records GAMES games of WORDS words each for PUPIL in FOLDER and exits with 0, or prints the
+// first error and exits with 1.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstring>
+
+#include "results/resultsstore.h"
+#include "resultstestsupport.h"
+
+namespace tessivo::test {
+
+QString testProgram;
+
+}  // namespace tessivo::test
+
+namespace {
+
+int writeGames(const QString& folder, const QString& pupil, int games, int words) {
+  const tessivo::ResultsStore store({folder, true});
+  for (int g = 0; g < games; ++g) {
+    const tessivo::PlayedGame game = tessivo::test::numberedGame(pupil, g, words);
+    if (const auto error = store.record(game)) {
+      std::fprintf(stderr, "game %d: %s\n", g, qPrintable(error->detail));
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  tessivo::test::testProgram = QCoreApplication::applicationFilePath();
+  if (argc == 6 && std::strcmp(argv[1], "--write-games") == 0) {
+    return writeGames(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                      std::atoi(argv[4]), std::atoi(argv[5]));
+  }
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

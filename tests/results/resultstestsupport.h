@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QTimeZone>
+#include <initializer_list>
+#include <ostream>
+
+#include "results/playedgame.h"
+#include "results/resultserror.h"
+
+namespace tessivo::test {
+
+// The path of the running test program, which other processes run as a helper.
+extern QString testProgram;
+
+// A word as a compact fixture: "pa[l]la" hides the l at place 2; then what the pupil gave, and
+// whether it was right at the first try ("l" alone) or skipped (no letters, or ending in none).
+AskedWord askedWord(const QString& marked, const QString& given, bool skipped = false);
+
+// A game of `pupil` on the list "prime" at `startedAt` (UTC), hiding "doppie".
+PlayedGame gameOf(const QString& pupil, const QDateTime& startedAt,
+                  std::initializer_list<AskedWord> words);
+
+// Game number `number` of `words` words: the words are "g<number>w<i>", so every row is known.
+PlayedGame numberedGame(const QString& pupil, int number, int words);
+
+}  // namespace tessivo::test
+
+namespace tessivo {
+void PrintTo(const ResultsError& error, std::ostream* os);
+}  // namespace tessivo
