@@ -25,10 +25,11 @@ ListError unreadableFolder(const QString& folder, int err) {
   return error;
 }
 
-// The user's data folder, or an empty text when it cannot be an absolute path. Qt takes a
-// relative XDG_DATA_HOME as it is, where the XDG base directory rules say to use the default,
-// and takes the root folder for an unset HOME, where no user keeps lists.
+}  // namespace
+
 QString userDataFolder() {
+  // Qt takes a relative XDG_DATA_HOME as it is, where the XDG base directory rules say to use
+  // the default, and takes the root folder for an unset HOME, where no user keeps lists.
   if (QDir::isAbsolutePath(qEnvironmentVariable("XDG_DATA_HOME"))) {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   }
@@ -36,8 +37,6 @@ QString userDataFolder() {
   return QDir::isAbsolutePath(home) ? QDir::cleanPath(home) + QLatin1StringView("/.local/share")
                                     : QString();
 }
-
-}  // namespace
 
 QString listFolderIn(const QString& programFolder) {
   return withSlash(programFolder) + QLatin1StringView("tutte_le_liste/");

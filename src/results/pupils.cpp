@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lists/listfile.h"
+#include "lists/listfolder.h"
 
 namespace tessivo {
 
@@ -19,17 +20,6 @@ constexpr QLatin1StringView kPupilsFile("tessivo/alunni.txt");
 
 QString withSlash(const QString& folder) {
   return folder.endsWith(u'/') ? folder : folder + u'/';
-}
-
-// The user's data folder as the list folders find it: an XDG_DATA_HOME that is not absolute is
-// not used, nor an unset HOME.
-QString userDataFolder() {
-  if (QDir::isAbsolutePath(qEnvironmentVariable("XDG_DATA_HOME"))) {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  }
-  const QString home = qEnvironmentVariable("HOME");
-  return QDir::isAbsolutePath(home) ? QDir::cleanPath(home) + QLatin1StringView("/.local/share")
-                                    : QString();
 }
 
 }  // namespace

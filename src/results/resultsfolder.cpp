@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "lists/listfolder.h"
+
 namespace tessivo {
 
 namespace {
@@ -22,15 +24,6 @@ QStringList settingsFiles() {
     files << folder + kSettingsFile;
   }
   return files;
-}
-
-QString userDataFolder() {
-  if (QDir::isAbsolutePath(qEnvironmentVariable("XDG_DATA_HOME"))) {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  }
-  const QString home = qEnvironmentVariable("HOME");
-  return QDir::isAbsolutePath(home) ? QDir::cleanPath(home) + QLatin1StringView("/.local/share")
-                                    : QString();
 }
 
 bool isForbidden(QChar c) {
