@@ -454,8 +454,7 @@ void MainWindow::play(const WordList& list, int drawIndex, bool missedOnly) {
   m_played = list;
   m_playedIndex = drawIndex;
   m_missedOnly = missedOnly;
-  showListName();
-  newGame();
+  newGame();  // which shows the list's name
 }
 
 void MainWindow::showListName() {
@@ -476,7 +475,7 @@ void MainWindow::showPlayState(PlayState state) {
   m_keyboard->setLettersEnabled(state == PlayState::Playing);
   m_hint->setText(state == PlayState::Playing ? kHint
                   : state == PlayState::Over  ? kGameOverHint
-                                              : m_noGameHint);
+                                              : noGameHint());
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -502,15 +501,16 @@ void MainWindow::newGame() {
   // Recordings added or changed since the last game are found in this one.
   m_recordings = m_played.path.isEmpty() ? Recordings() : Recordings::besideList(m_played.path);
   m_game.newGame(m_played.words, m_lesson.gameOptions());
-  if (m_game.hasWord()) return;
+  if (!m_game.hasWord()) showPlayState(PlayState::NoGame);
+}
+
+QString MainWindow::noGameHint() const {
   // A list with words, none of which has what is to be hidden, says so.
   if (m_lesson.hide != HideTarget::AnyLetter && !m_drawFailure &&
       countAskable(*m_played.words, HideTarget::AnyLetter) > 0) {
-    m_hint->setText(kNoFittingWordHint.arg(hideChoice(m_lesson.hide).name));
-    m_keyboard->setLettersEnabled(false);
-    return;
+    return kNoFittingWordHint.arg(hideChoice(m_lesson.hide).name);
   }
-  showPlayState(PlayState::NoGame);
+  return m_noGameHint;
 }
 
 // ---------------------------------------------------------------------------------------------

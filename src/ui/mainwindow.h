@@ -111,6 +111,8 @@ class MainWindow : public QWidget, private GameView {
   // what to do.
   enum class PlayState { Playing, Over, NoGame };
   void showPlayState(PlayState state);
+  // What the hint says while no game can be played.
+  QString noGameHint() const;
   void newGame();
   // Whether the player, asked with `question` while a game is under way, chose `leave` over
   // going on playing. True at once when no game is under way.
