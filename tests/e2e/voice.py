@@ -10,7 +10,7 @@ import struct
 import time
 import wave
 
-from tessivo_e2e import HEARD_DBFS, RATE, Atspi, check, has_state, record, wait_for
+from tessivo_e2e import APP_TITLE, HEARD_DBFS, RATE, Atspi, check, has_state, record, wait_for
 
 NO_VOICE = "Sintesi vocale non disponibile"
 # How long a word said by mistake would take to reach the spoken file, at most.
@@ -109,14 +109,25 @@ def voice_recording(app):
         for w in words:
             sine_wav(os.path.join(folder, name, w.lower() + ".wav"))
 
-    # The recordings are found in the next game: "Nuove liste" starts one (no answer was given,
-    # so nothing is asked). Its first word is played, not said.
+    # The recordings are found in the next game, which "Nuove liste" starts; its first word is
+    # played, not said. A wrong answer first puts a score on show that only a new game takes
+    # away (the new game may well show the same word with the same gap), and makes the window
+    # ask before leaving the game. Its warning sound ends before the recording starts.
+    wrong = app.lists.wrong_letter(word)
+    app.key(wrong.lower())
+    app.wait_fields(main, result=f'"{wrong}" SBAGLIATO', score="0 / 1")
+    time.sleep(QUIET_S)
     before = len(spoken.lines())
     result = {}
 
     def new_game():
         app.key("alt+n")
-        result["shown"] = app.wait_pattern(main, other_than=shown)
+        box = app.wait_window(APP_TITLE)
+        app.wait_active(box)
+        box.click("Nuove liste")
+        app.wait_window_gone(APP_TITLE)
+        app.wait_fields(main, result=None, score=None)
+        result["shown"] = app.wait_pattern(main)
 
     artifacts = os.environ["E2E_ARTIFACTS"]
     level = record(os.path.join(artifacts, "voice_recording-played.wav"), new_game)
