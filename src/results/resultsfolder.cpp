@@ -3,8 +3,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QSettings>
-#include <QStandardPaths>
 
+#include "core/settingsfiles.h"
 #include "lists/listfolder.h"
 
 namespace tessivo {
@@ -12,19 +12,8 @@ namespace tessivo {
 namespace {
 
 const QString kFolderKey = QStringLiteral("risultati/cartella");
-constexpr QLatin1StringView kSettingsFile("/tessivo/tessivo.conf");
 constexpr QLatin1StringView kExtension(".sqlite");
 constexpr qsizetype kMaxNameBytes = 120;
-
-// The settings files in the order they count: the user's, then the system's.
-QStringList settingsFiles() {
-  QStringList files;
-  for (const QString& folder :
-       QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
-    files << folder + kSettingsFile;
-  }
-  return files;
-}
 
 bool isForbidden(QChar c) {
   return c.unicode() < 0x20 || c.unicode() == 0x7f || QStringView(u"/\\:*?\"<>|").contains(c);

@@ -3,9 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <QStandardPaths>
 #include <algorithm>
 #include <optional>
+
+#include "core/settingsfiles.h"
 
 namespace tessivo {
 
@@ -16,7 +17,6 @@ const QString kCaseKey = QStringLiteral("lezione/scrivi");
 const QString kWordsKey = QStringLiteral("lezione/parole_per_partita");
 const QString kListsKey = QStringLiteral("liste/sempre");
 const QString kAll = QStringLiteral("tutte");
-constexpr QLatin1StringView kFile("/tessivo/tessivo.conf");
 
 std::optional<HideTarget> hideFrom(const QVariant& value) {
   const QString key = value.toString().trimmed().toLower();
@@ -88,24 +88,8 @@ bool isNoSettingsFile(const QString& file) {
 
 }  // namespace
 
-QString userSettingsFile() {
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  return folder.isEmpty() ? QString() : folder + kFile;
-}
-
-QStringList systemSettingsFiles() {
-  QStringList files;
-  QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
-  // The first is the user's own.
-  if (!folders.isEmpty()) folders.removeFirst();
-  for (const QString& folder : folders) files << folder + kFile;
-  return files;
-}
-
 Lesson readLesson() {
-  QStringList files = systemSettingsFiles();
-  if (const QString user = userSettingsFile(); !user.isEmpty()) files.prepend(user);
-  return readFrom(files, {});
+  return readFrom(settingsFiles(), {});
 }
 
 bool writeLesson(const Lesson& lesson) {

@@ -1,9 +1,7 @@
 #pragma once
 
-// The lesson kept for the next start. The user's settings file
-// ($XDG_CONFIG_HOME/tessivo/tessivo.conf, by default ~/.config/tessivo/tessivo.conf) holds what
-// the teacher chose; for what it does not hold, the first file of the system's configuration
-// folders ($XDG_CONFIG_DIRS, by default /etc/xdg/tessivo/tessivo.conf) that does gives a
+// The lesson kept for the next start. The user's settings file (settingsfiles.h) holds what the
+// teacher chose; for what it does not hold, the first of the system's files that does gives a
 // school's default; else the program's default. A value that makes no sense is skipped as if it
 // were not there. The file, in the [lezione] group:
 //
@@ -21,10 +19,6 @@
 #include "ui/lesson.h"
 
 namespace tessivo {
-
-// The user's settings file, and the system's in the order they are read.
-QString userSettingsFile();
-QStringList systemSettingsFiles();
 
 // The lesson from the settings.
 Lesson readLesson();
