@@ -18,10 +18,18 @@
 // letter keyboard, commands through the command bar (clicks, their Alt keys, a screen reader's
 // actions) and the close box. Each passes the input gate: an answer runs only while a word waits
 // on screen; during the pause after a right answer commands wait their turn; behind a modal
-// dialog nothing runs. A list that cannot be read is the one failure a player hears about: the
+// dialog nothing runs. A list that cannot be read is a failure a player hears about: the
 // lists layer says what went wrong, and the error box says it in Italian.
+//
+// Each game is played by a pupil (`m_pupil`): the desktop's user, or the name picked in "Chi
+// gioca?" when the class has a pupils file (then named in the caption). What happens to each
+// word is noted in a journal (`m_journal`, plain C++, told the time of each event); a game is
+// kept when it ends or is left with words ended, handed to the results writer (`m_results`),
+// which writes it to the pupil's file on its own thread. A pupil whose results cannot be kept
+// hears so once, in a plain box, and plays on.
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "core/randomsource.h"
@@ -30,6 +38,8 @@
 #include "game/gameview.h"
 #include "lists/listdraw.h"
 #include "platform/recordings.h"
+#include "results/gamejournal.h"
+#include "results/resultserror.h"
 #include "ui/lesson.h"
 #include "ui/listchooser.h"
 
@@ -44,6 +54,7 @@ class Desktop;
 class InputGate;
 class LetterKeyboard;
 class Panel;
+class ResultsWriter;
 class WordPanel;
 
 class MainWindow : public QWidget, private GameView {
@@ -114,6 +125,19 @@ class MainWindow : public QWidget, private GameView {
   // What the hint says while no game can be played.
   QString noGameHint() const;
   void newGame();
+  // Who plays, from the class's pupils file, asked before the first game; none asked without
+  // the file, nor when it cannot be read (which is said): the desktop's user plays.
+  void choosePupil();
+  // `pupil` plays the games from now on (named in the caption).
+  void setPupil(const QString& pupil);
+  void showTitle();
+  // Whether the games of the pupil playing are kept (never the guest's).
+  bool keepsResults() const;
+  // Hands the game noted so far to the results writer (when it has a word ended) and closes the
+  // journal: at the game's end, and before a game under way is left.
+  void keepGame();
+  // A pupil's results could not be kept: said once while the failure lasts.
+  void onResultsFailed(const ResultsError& error);
   // Whether the player, asked with `question` while a game is under way, chose `leave` over
   // going on playing. True at once when no game is under way.
   bool mayLeaveGame(const QString& question, const QString& leave);
@@ -163,6 +187,16 @@ class MainWindow : public QWidget, private GameView {
   CommandBar* m_commandBar = nullptr;
   Panel* m_hint = nullptr;
   Announcer* m_announcer = nullptr;
+
+  // Who plays, and whether the name was picked (and is shown in the caption).
+  QString m_pupil;
+  bool m_pupilInTitle = false;
+  // The caption's text after the pupil's name: the lists' search pattern.
+  QString m_listsTitle;
+  GameJournal m_journal;
+  std::unique_ptr<ResultsWriter> m_results;
+  // A failure to keep results has been told, and no game has been kept since.
+  bool m_resultsFailureTold = false;
 
   bool m_firstShown = false;
   // The key last let go (its scan code) and when, by the windowing system's clock.
