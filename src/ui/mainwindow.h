@@ -10,7 +10,11 @@
 // word is also said aloud, whole, by the desktop's voice (unless "Voce" is off), or played from a
 // teacher's recording of it (`m_recordings`, the folder beside the list file, listed once a game);
 // "Ascolta" says it again. The voice never makes the window wait: it is asked, and says it on its
-// own.
+// own. Each game is played by a pupil (`m_pupil`: the desktop's user, or the name picked in "Chi
+// gioca?" from the class's pupils file, then named in the caption); what becomes of each word is
+// noted in a journal (`m_journal`, plain C++, told the time of each event), and a game ended, or
+// left with words ended, is handed to the results writer (`m_results`), which writes it to the
+// pupil's file on its own thread, so that the window never waits for a disk.
 //
 // The player's input arrives as the window's own commands and answers, never as events kept for
 // later: typed characters through a key preview on the native window (so a character is judged
@@ -18,15 +22,9 @@
 // letter keyboard, commands through the command bar (clicks, their Alt keys, a screen reader's
 // actions) and the close box. Each passes the input gate: an answer runs only while a word waits
 // on screen; during the pause after a right answer commands wait their turn; behind a modal
-// dialog nothing runs. A list that cannot be read is a failure a player hears about: the
-// lists layer says what went wrong, and the error box says it in Italian.
-//
-// Each game is played by a pupil (`m_pupil`): the desktop's user, or the name picked in "Chi
-// gioca?" when the class has a pupils file (then named in the caption). What happens to each
-// word is noted in a journal (`m_journal`, plain C++, told the time of each event); a game is
-// kept when it ends or is left with words ended, handed to the results writer (`m_results`),
-// which writes it to the pupil's file on its own thread. A pupil whose results cannot be kept
-// hears so once, in a plain box, and plays on.
+// dialog nothing runs. The failures a player hears about: a list or the pupils file that cannot
+// be read (the lower layer says what went wrong, and the error box says it in Italian), and
+// results that cannot be kept (said once, in a plain box, while the games go on).
 
 #include <QWidget>
 #include <memory>

@@ -179,7 +179,9 @@ class PupilsTest : public QObject {
   void anUnreadablePupilsFileIsSaid();
   void aGameToTheEndIsKept();
   void theGuestsGamesAreNotKept();
+  void aGameLeftKeepsItsEndedWords_data();
   void aGameLeftKeepsItsEndedWords();
+  void aWrongLetterWithoutEasyModeEndsTheWord();
   void resultsThatCannotBeKeptAreToldOnce();
 };
 
@@ -319,9 +321,16 @@ void PupilsTest::theGuestsGamesAreNotKept() {
   QVERIFY(resultsNotices(f.desktop).isEmpty());
 }
 
-// A game left for new lists keeps the words ended, and the word on screen when a letter was
-// given for it; a game left before any word ended keeps nothing.
+void PupilsTest::aGameLeftKeepsItsEndedWords_data() {
+  QTest::addColumn<bool>("byClosing");
+  QTest::newRow("Nuove liste") << false;
+  QTest::newRow("closing the window") << true;
+}
+
+// A game left for new lists, or by closing the program, keeps the words ended, and the word on
+// screen when a letter was given for it; a game left before any word ended keeps nothing.
 void PupilsTest::aGameLeftKeepsItsEndedWords() {
+  QFETCH(bool, byClosing);
   const QString pupil = tessivo::desktopPupil();
   if (pupil.isEmpty()) QSKIP("the system knows no name for this user");
   Fixture f({u"CANE"_s, u"GATTO"_s, u"TOPO"_s});
@@ -330,13 +339,18 @@ void PupilsTest::aGameLeftKeepsItsEndedWords() {
   const auto [second, hidden] = f.shown();
   const QChar wrong = hidden == u'K' ? u'J' : u'K';
   f.typeLetter(wrong);
-  f.desktop.answers = QStringList{u"Nuove liste"_s};
-  f.press("newLists");
+  if (byClosing) {
+    f.desktop.answers = QStringList{u"Esci"_s};
+    QVERIFY(w.close());
+    f.window.reset();  // the program's end waits for the game to be written
+  } else {
+    f.desktop.answers = QStringList{u"Nuove liste"_s};
+    f.press("newLists");
+    QVERIFY(w.game().hasWord());
+    f.press("newLists");  // nothing answered: no question, and nothing to keep
+    f.waitForResults();
+  }
   QCOMPARE(f.desktop.questions.size(), 1);
-  QVERIFY(w.game().hasWord());
-  f.press("newLists");  // nothing answered: no question, and nothing to keep
-  QCOMPARE(f.desktop.questions.size(), 1);
-  f.waitForResults();
 
   const std::vector<PlayedGame> games = f.gamesOf(pupil);
   QCOMPARE(games.size(), std::size_t{1});
@@ -347,6 +361,30 @@ void PupilsTest::aGameLeftKeepsItsEndedWords() {
   QCOMPARE(games[0].words[1].lettersGiven, QString(wrong));
   QVERIFY(!games[0].words[1].rightAtFirstTry);
   QVERIFY(!games[0].words[1].skipped);
+}
+
+// Without "Facile" a wrong letter ends the word, shown whole: it is kept with that one letter.
+void PupilsTest::aWrongLetterWithoutEasyModeEndsTheWord() {
+  const QString pupil = tessivo::desktopPupil();
+  if (pupil.isEmpty()) QSKIP("the system knows no name for this user");
+  Fixture f;
+  MainWindow& w = f.open();
+  tessivo::test::childOf<QAbstractButton>(&w, "easyMode")->click();
+  const auto [first, hidden] = f.shown();
+  const QChar wrong = hidden == u'K' ? u'J' : u'K';
+  f.typeLetter(wrong);
+  f.endPause();
+  const auto [second, given] = f.answer(false);
+  QTRY_COMPARE(f.desktop.questions.size(), 1);
+  f.waitForResults();
+  const std::vector<PlayedGame> games = f.gamesOf(pupil);
+  QCOMPARE(games.size(), std::size_t{1});
+  QCOMPARE(games[0].words.size(), std::size_t{2});
+  QCOMPARE(games[0].words[0].word, first);
+  QCOMPARE(games[0].words[0].lettersGiven, QString(wrong));
+  QVERIFY(!games[0].words[0].rightAtFirstTry);
+  QCOMPARE(games[0].words[1].lettersGiven, given);
+  QVERIFY(games[0].words[1].rightAtFirstTry);
 }
 
 // Results that cannot be written are told once, naming the pupil and the folder, while the
