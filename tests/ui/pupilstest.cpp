@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "support/testsupport.h"
 #include "ui/lesson.h"
 #include "ui/mainwindow.h"
+#include "ui/resultserrortext.h"
 
 namespace fs = std::filesystem;
 using namespace Qt::StringLiterals;
@@ -38,6 +40,7 @@ using tessivo::test::SeededRandom;
 using tessivo::test::TempDir;
 
 Q_DECLARE_METATYPE(std::function<void(QDialog*)>)
+Q_DECLARE_METATYPE(tessivo::ResultsError)
 
 namespace {
 
@@ -183,6 +186,8 @@ class PupilsTest : public QObject {
   void aGameLeftKeepsItsEndedWords();
   void aWrongLetterWithoutEasyModeEndsTheWord();
   void resultsThatCannotBeKeptAreToldOnce();
+  void errorTexts_data();
+  void errorTexts();
 };
 
 void PupilsTest::whoPlays_data() {
@@ -412,6 +417,66 @@ void PupilsTest::resultsThatCannotBeKeptAreToldOnce() {
   QVERIFY2(notices[0].startsWith(u"I risultati di Giulia non vengono salvati: "_s),
            qPrintable(notices[0]));
   QVERIFY2(notices[0].contains(notAFolder), qPrintable(notices[0]));
+}
+
+void PupilsTest::errorTexts_data() {
+  using Kind = tessivo::ResultsError::Kind;
+  QTest::addColumn<tessivo::ResultsError>("error");
+  QTest::addColumn<QString>("text");
+  const auto error = [](Kind kind, const QString& path, int systemError = 0,
+                        const QString& detail = {}) {
+    return tessivo::ResultsError{kind, u"Giulia"_s, path, systemError, detail};
+  };
+  const QString start = u"I risultati di Giulia non vengono salvati: "_s;
+  QTest::newRow("a folder without write permission")
+      << error(Kind::FolderUnusable, u"/srv/classe"_s, EACCES)
+      << start + u"la cartella \"/srv/classe\" non si può scrivere"_s;
+  QTest::newRow("a file that cannot be made: its folder is named")
+      << error(Kind::FolderUnusable, u"/srv/classe/Giulia.sqlite"_s, EACCES)
+      << start + u"la cartella \"/srv/classe\" non si può scrivere"_s;
+  QTest::newRow("a file in the folder's path")
+      << error(Kind::FolderUnusable, u"/srv/classe"_s, ENOTDIR)
+      << start +
+             u"la cartella \"/srv/classe\" non si può creare: nel percorso c'è un file al posto "
+             u"di una cartella"_s;
+  QTest::newRow("no folder at all") << error(Kind::FolderUnusable, {}, ENOENT)
+                                    << start + u"non si trova una cartella per i risultati"_s;
+  QTest::newRow("locked") << error(Kind::Locked, u"/r/Giulia.sqlite"_s)
+                          << start +
+                                 u"il file \"/r/Giulia.sqlite\" è usato da un altro "
+                                 u"programma da troppo tempo"_s;
+  QTest::newRow("damaged") << error(Kind::NotResultsFile, u"/r/Giulia.sqlite"_s)
+                           << start +
+                                  u"il file \"/r/Giulia.sqlite\" è rovinato, o non è un "
+                                  u"file di risultati"_s;
+  QTest::newRow("read-only") << error(Kind::ReadOnly, u"/r/Giulia.sqlite"_s)
+                             << start +
+                                    u"il file \"/r/Giulia.sqlite\" (o la sua cartella) si "
+                                    u"può solo leggere"_s;
+  QTest::newRow("disk full") << error(Kind::DiskFull, u"/r/Giulia.sqlite"_s)
+                             << start + u"il disco del file \"/r/Giulia.sqlite\" è pieno"_s;
+  QTest::newRow("no driver") << error(Kind::NoDriver, {})
+                             << start +
+                                    u"manca il componente per i file SQLite di Qt "
+                                    u"(pacchetto libqt6sql6-sqlite)"_s;
+  QTest::newRow("anything else: the database's words")
+      << error(Kind::Failed, u"/r/Giulia.sqlite"_s, 0, u"disk I/O error"_s)
+      << start + u"il file \"/r/Giulia.sqlite\" non si può scrivere (disk I/O error)"_s;
+  QTest::newRow("a pupils file without read permission")
+      << error(Kind::PupilsFileUnreadable, u"/s/alunni.txt"_s, EACCES)
+      << u"L'elenco degli alunni (file \"/s/alunni.txt\") non si può leggere: manca il "
+         u"permesso di lettura"_s;
+  QTest::newRow("a pupils file that is no text")
+      << error(Kind::PupilsFileUnreadable, u"/s/alunni.txt"_s)
+      << u"L'elenco degli alunni (file \"/s/alunni.txt\") non si può leggere: non è un file di "
+         u"testo con un nome per riga"_s;
+}
+
+// Each failure is one Italian sentence naming the pupil and the folder or file concerned.
+void PupilsTest::errorTexts() {
+  QFETCH(tessivo::ResultsError, error);
+  QFETCH(QString, text);
+  QCOMPARE(tessivo::resultsErrorText(error), text);
 }
 
 QTEST_MAIN(PupilsTest)
