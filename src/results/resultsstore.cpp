@@ -275,6 +275,32 @@ std::optional<ResultsError> ResultsStore::record(const PlayedGame& game) const {
   return std::nullopt;
 }
 
+std::optional<ResultsError> ResultsStore::check(const QString& pupil) const {
+  if (isGuest(pupil)) return std::nullopt;
+  if (auto error = noDriver(pupil)) return error;
+  if (auto error = withPupil(makeFolder(m_folder), pupil)) return error;
+  const QString path = fileOf(pupil);
+  if (auto error = makeFile(path, m_folder.shared, pupil)) return error;
+
+  const Connection connection(path, false, m_busyTimeout);
+  if (connection.openError()) return databaseError(*connection.openError(), pupil, path);
+  Statements sql(connection.database());
+  sql.run(QStringLiteral("PRAGMA journal_mode = DELETE"));
+  sql.run(QStringLiteral("BEGIN IMMEDIATE"));
+  // Reading the tables finds a damaged file; changing the header writes the rollback journal
+  // beside the file, as keeping a game does, which a read-only file or folder refuses.
+  sql.hasTables();
+  sql.run(QStringLiteral("PRAGMA user_version = 1"));
+  if (sql.error()) {
+    const ResultsError error = databaseError(*sql.error(), pupil, path);
+    QSqlQuery(connection.database()).exec(QStringLiteral("ROLLBACK"));
+    return error;
+  }
+  sql.run(QStringLiteral("ROLLBACK"));
+  if (sql.error()) return databaseError(*sql.error(), pupil, path);
+  return std::nullopt;
+}
+
 ResultsOverview ResultsStore::overview() const {
   ResultsOverview overview;
   if (auto error = noDriver()) {

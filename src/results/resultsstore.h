@@ -60,6 +60,11 @@ class ResultsStore {
   // without words, is not kept. The folder and the file are made when missing.
   std::optional<ResultsError> record(const PlayedGame& game) const;
 
+  // Whether `pupil`'s games could be kept now: the folder and the file are made when missing,
+  // the write lock is taken and a change made, then undone. Nothing is kept; a guest's file is
+  // never made.
+  std::optional<ResultsError> check(const QString& pupil) const;
+
   // One line per pupil with results in the folder.
   ResultsOverview overview() const;
 

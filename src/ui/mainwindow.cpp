@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QWindow>
 
 #include "lists/listfile.h"
@@ -19,12 +21,17 @@
 #include "platform/theme.h"
 #include "platform/voice.h"
 #include "platform/wordtext.h"
+#include "results/pupils.h"
+#include "results/resultsfolder.h"
+#include "results/resultswriter.h"
 #include "ui/aboutdialog.h"
 #include "ui/commandbar.h"
 #include "ui/gametexts.h"
 #include "ui/lessonsettings.h"
 #include "ui/letterkeyboard.h"
 #include "ui/listerrortext.h"
+#include "ui/pupilchooser.h"
+#include "ui/resultserrortext.h"
 #include "ui/wordpanel.h"
 
 namespace tessivo {
@@ -76,7 +83,13 @@ MainWindow::MainWindow(Desktop& desktop, RandomSource& random, const QString& pr
       m_game(*this, random),
       m_lesson(readLesson()),
       m_listsToPlay(listsToPlay),
-      m_gate(new InputGate(this)) {
+      m_gate(new InputGate(this)),
+      m_pupil(desktopPupil()),
+      m_results(std::make_unique<ResultsWriter>(resultsFolder(), std::chrono::seconds(5), this)) {
+  m_results->setObjectName(QStringLiteral("resultsWriter"));
+  connect(m_results.get(), &ResultsWriter::failed, this, &MainWindow::onResultsFailed);
+  connect(m_results.get(), &ResultsWriter::recorded, this,
+          [this] { m_resultsFailureTold = false; });
   // For assistive technology the window is a frame named after the program: its caption, the
   // list folder's path, means nothing when spoken.
   setAccessibleRole(this, QAccessible::Window);
@@ -91,7 +104,12 @@ MainWindow::MainWindow(Desktop& desktop, RandomSource& random, const QString& pr
   windowHandle()->installEventFilter(this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // A game left without closing the window (the program ended otherwise) is kept as well; the
+  // writer goes first, once every game handed to it is written.
+  keepGame();
+  m_results.reset();
+}
 
 void MainWindow::buildWindow() {
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -325,6 +343,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  keepGame();
   QWidget::closeEvent(event);
 }
 
@@ -342,6 +361,10 @@ void MainWindow::skip() {
   // "Seguente" is there only in easy mode: one that waited through the pause while easy mode
   // was switched off does nothing.
   if (!m_game.easyMode()) return;
+  // Noted before the game goes on: a skip of the last word ends the game at once.
+  if (m_game.hasWord() && !m_game.isWaiting() && !m_game.isOver()) {
+    m_journal.skipped(QDateTime::currentDateTimeUtc());
+  }
   m_game.skip();
 }
 
@@ -400,12 +423,14 @@ void MainWindow::quit() {
 
 void MainWindow::drawLists() {
   // The list played is emptied before the draw: a game under way has no words left to play.
+  keepGame();
   m_game.stop();
   m_played = {};
   m_playedIndex = -1;
   m_missedOnly = false;
   const QStringList folders = listFolders(m_programFolder);
-  setWindowTitle(folders.back() + kListPattern);
+  m_listsTitle = folders.back() + kListPattern;
+  showTitle();
   // The lists given for this run, else those kept in play, come first.
   const bool given = !m_listsToPlay.isEmpty();
   std::variant<ListDraw, ListError> drawn = tessivo::drawLists(
@@ -487,11 +512,20 @@ void MainWindow::showEvent(QShowEvent* event) {
   // after a dialog or another program never starts one.
   if (!m_firstShown) {
     m_firstShown = true;
-    newGame();
+    // With a class's pupils file the pupil says who plays first, once the window is on screen.
+    if (pupilsFile().isEmpty()) {
+      newGame();
+    } else {
+      QTimer::singleShot(0, this, [this] {
+        choosePupil();
+        newGame();
+      });
+    }
   }
 }
 
 void MainWindow::newGame() {
+  keepGame();
   showPlayState(PlayState::Playing);
   // The keyboard offers every character of the list.
   m_keyboard->setExtraCharacters(charactersBeyondAToZ(*m_played.words));
@@ -500,8 +534,53 @@ void MainWindow::newGame() {
   showListName();
   // Recordings added or changed since the last game are found in this one.
   m_recordings = m_played.path.isEmpty() ? Recordings() : Recordings::besideList(m_played.path);
+  m_journal.start(m_pupil, QDateTime::currentDateTimeUtc(), m_played.name, m_played.path,
+                  hideChoice(m_lesson.hide).key);
   m_game.newGame(m_played.words, m_lesson.gameOptions());
-  if (!m_game.hasWord()) showPlayState(PlayState::NoGame);
+  if (!m_game.hasWord()) {
+    showPlayState(PlayState::NoGame);
+    return;
+  }
+  // A pupil whose games cannot be kept hears so now, not after the game.
+  if (keepsResults()) m_results->check(m_pupil);
+}
+
+void MainWindow::choosePupil() {
+  std::variant<QStringList, ResultsError> names = pupilNames();
+  if (const ResultsError* error = std::get_if<ResultsError>(&names)) {
+    m_desktop.showError(this, pupilsFileErrorText(*error));
+    return;
+  }
+  const QStringList& pupils = std::get<QStringList>(names);
+  if (!pupils.isEmpty()) setPupil(PupilChooser::choose(this, pupils));
+}
+
+void MainWindow::setPupil(const QString& pupil) {
+  if (pupil != m_pupil) m_resultsFailureTold = false;
+  m_pupil = pupil;
+  m_pupilInTitle = true;
+  showTitle();
+}
+
+void MainWindow::showTitle() {
+  setWindowTitle(m_pupilInTitle && !m_pupil.isEmpty()
+                     ? m_pupil + QStringLiteral(" — ") + m_listsTitle
+                     : m_listsTitle);
+}
+
+bool MainWindow::keepsResults() const {
+  return !m_pupil.isEmpty() && !isGuest(m_pupil);
+}
+
+void MainWindow::keepGame() {
+  std::optional<PlayedGame> game = m_journal.finish(QDateTime::currentDateTimeUtc());
+  if (game && keepsResults()) m_results->record(*game);
+}
+
+void MainWindow::onResultsFailed(const ResultsError& error) {
+  if (m_resultsFailureTold) return;
+  m_resultsFailureTold = true;
+  m_desktop.showMessage(isVisible() ? this : nullptr, resultsErrorText(error) + u'.');
 }
 
 QString MainWindow::noGameHint() const {
@@ -517,6 +596,7 @@ QString MainWindow::noGameHint() const {
 // What the game shows
 
 void MainWindow::showNewWord(const Word& word, const Word& shown, Progress progress) {
+  m_journal.wordShown(word, shown, QDateTime::currentDateTimeUtc());
   m_currentWord = word;
   if (m_commandBar->voiceOn() && m_desktop.voice().isAvailable()) {
     m_desktop.voice().say(word, m_recordings.find(word));
@@ -546,6 +626,9 @@ void MainWindow::showNoWord() {
 }
 
 void MainWindow::showAnswer(const Answer& given) {
+  // A right answer ends the word; so does a wrong one after which the word is shown whole.
+  m_journal.letterOffered(given.offered, given.right, given.right || !given.rightWord.isEmpty(),
+                          QDateTime::currentDateTimeUtc());
   // The answer as the words are written.
   Answer answer = given;
   if (m_lesson.letterCase == LetterCase::Small) answer.offered = QChar::toLower(answer.offered);
@@ -581,6 +664,7 @@ void MainWindow::clearResult() {
 }
 
 void MainWindow::showGameOver(const GameOver& over) {
+  keepGame();
   showPlayState(PlayState::Over);
   // The score of the whole game stays on screen, also after a last word skipped.
   m_score->setText(

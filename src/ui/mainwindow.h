@@ -10,7 +10,11 @@
 // word is also said aloud, whole, by the desktop's voice (unless "Voce" is off), or played from a
 // teacher's recording of it (`m_recordings`, the folder beside the list file, listed once a game);
 // "Ascolta" says it again. The voice never makes the window wait: it is asked, and says it on its
-// own.
+// own. Each game is played by a pupil (`m_pupil`: the desktop's user, or the name picked in "Chi
+// gioca?" from the class's pupils file, then named in the caption); what becomes of each word is
+// noted in a journal (`m_journal`, plain C++, told the time of each event), and a game ended, or
+// left with words ended, is handed to the results writer (`m_results`), which writes it to the
+// pupil's file on its own thread, so that the window never waits for a disk.
 //
 // The player's input arrives as the window's own commands and answers, never as events kept for
 // later: typed characters through a key preview on the native window (so a character is judged
@@ -18,10 +22,12 @@
 // letter keyboard, commands through the command bar (clicks, their Alt keys, a screen reader's
 // actions) and the close box. Each passes the input gate: an answer runs only while a word waits
 // on screen; during the pause after a right answer commands wait their turn; behind a modal
-// dialog nothing runs. A list that cannot be read is the one failure a player hears about: the
-// lists layer says what went wrong, and the error box says it in Italian.
+// dialog nothing runs. The failures a player hears about: a list or the pupils file that cannot
+// be read (the lower layer says what went wrong, and the error box says it in Italian), and
+// results that cannot be kept (said once, in a plain box, while the games go on).
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "core/randomsource.h"
@@ -30,6 +36,8 @@
 #include "game/gameview.h"
 #include "lists/listdraw.h"
 #include "platform/recordings.h"
+#include "results/gamejournal.h"
+#include "results/resultserror.h"
 #include "ui/lesson.h"
 #include "ui/listchooser.h"
 
@@ -44,6 +52,7 @@ class Desktop;
 class InputGate;
 class LetterKeyboard;
 class Panel;
+class ResultsWriter;
 class WordPanel;
 
 class MainWindow : public QWidget, private GameView {
@@ -114,6 +123,19 @@ class MainWindow : public QWidget, private GameView {
   // What the hint says while no game can be played.
   QString noGameHint() const;
   void newGame();
+  // Who plays, from the class's pupils file, asked before the first game; none asked without
+  // the file, nor when it cannot be read (which is said): the desktop's user plays.
+  void choosePupil();
+  // `pupil` plays the games from now on (named in the caption).
+  void setPupil(const QString& pupil);
+  void showTitle();
+  // Whether the games of the pupil playing are kept (never the guest's).
+  bool keepsResults() const;
+  // Hands the game noted so far to the results writer (when it has a word ended) and closes the
+  // journal: at the game's end, and before a game under way is left.
+  void keepGame();
+  // A pupil's results could not be kept: said once while the failure lasts.
+  void onResultsFailed(const ResultsError& error);
   // Whether the player, asked with `question` while a game is under way, chose `leave` over
   // going on playing. True at once when no game is under way.
   bool mayLeaveGame(const QString& question, const QString& leave);
@@ -163,6 +185,16 @@ class MainWindow : public QWidget, private GameView {
   CommandBar* m_commandBar = nullptr;
   Panel* m_hint = nullptr;
   Announcer* m_announcer = nullptr;
+
+  // Who plays, and whether the name was picked (and is shown in the caption).
+  QString m_pupil;
+  bool m_pupilInTitle = false;
+  // The caption's text after the pupil's name: the lists' search pattern.
+  QString m_listsTitle;
+  GameJournal m_journal;
+  std::unique_ptr<ResultsWriter> m_results;
+  // A failure to keep results has been told, and no game has been kept since.
+  bool m_resultsFailureTold = false;
 
   bool m_firstShown = false;
   // The key last let go (its scan code) and when, by the windowing system's clock.

@@ -214,6 +214,71 @@ TEST_F(ResultsStoreTest, AFolderWithoutWritePermissionIsAnError) {
   EXPECT_EQ(gamesOf(m_store, u"Luca"_s), std::vector<PlayedGame>{lucasGame()});
 }
 
+// The check before a game finds what would stop its words being kept, and keeps nothing itself.
+TEST_F(ResultsStoreTest, ChecksAPupilsFileCanBeWritten) {
+  EXPECT_EQ(m_store.check(u"Luca"_s), std::nullopt);
+  EXPECT_EQ(gamesOf(m_store, u"Luca"_s), std::vector<PlayedGame>{});
+  EXPECT_EQ(m_store.record(lucasGame()), std::nullopt);
+  EXPECT_EQ(m_store.check(u"Luca"_s), std::nullopt);
+  EXPECT_EQ(gamesOf(m_store, u"Luca"_s), std::vector<PlayedGame>{lucasGame()});
+  // The guest's file is never made.
+  EXPECT_EQ(m_store.check(u"ospite"_s), std::nullopt);
+  EXPECT_FALSE(QFileInfo::exists(m_store.fileOf(u"ospite"_s)));
+
+  QFile notFolder(m_root.filePath(u"file"_s));
+  ASSERT_TRUE(notFolder.open(QIODevice::WriteOnly));
+  notFolder.close();
+  const auto inFile = ResultsStore({notFolder.fileName(), true}).check(u"Luca"_s);
+  ASSERT_TRUE(inFile);
+  EXPECT_EQ(inFile->kind, ResultsError::Kind::FolderUnusable);
+  EXPECT_EQ(inFile->pupil, u"Luca"_s);
+
+  QFile damaged(m_store.fileOf(u"Anna"_s));
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write(QByteArray(4096, '\x7f'));
+  damaged.close();
+  const auto notResults = m_store.check(u"Anna"_s);
+  ASSERT_TRUE(notResults);
+  EXPECT_EQ(notResults->kind, ResultsError::Kind::NotResultsFile);
+}
+
+// A file another program holds past the wait fails the check; once let go, it passes.
+TEST_F(ResultsStoreTest, ACheckOnALockedFileIsAnError) {
+  const ResultsStore impatient({folderPath(), false}, 50ms);
+  ASSERT_EQ(impatient.record(annasFirstGame()), std::nullopt);
+  {
+    QSqlDatabase holder = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"holder"_s);
+    holder.setDatabaseName(impatient.fileOf(u"Anna"_s));
+    ASSERT_TRUE(holder.open());
+    QSqlQuery lock(holder);
+    // Another writer holds the write lock.
+    ASSERT_TRUE(lock.exec(u"BEGIN IMMEDIATE"_s));
+    const auto error = impatient.check(u"Anna"_s);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, ResultsError::Kind::Locked);
+    lock.exec(u"ROLLBACK"_s);
+  }
+  QSqlDatabase::removeDatabase(u"holder"_s);
+  EXPECT_EQ(impatient.check(u"Anna"_s), std::nullopt);
+}
+
+// Run by as-ordinary-user.sh when the tests run as root: keep "Permission" in the name.
+TEST_F(ResultsStoreTest, ACheckWithoutWritePermissionIsAnError) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes every folder";
+  ASSERT_EQ(m_store.record(lucasGame()), std::nullopt);
+  QFile::setPermissions(folderPath(), QFile::ReadOwner | QFile::ExeOwner);
+  const auto newFile = m_store.check(u"Anna"_s);
+  ASSERT_TRUE(newFile);
+  EXPECT_EQ(newFile->kind, ResultsError::Kind::FolderUnusable);
+  // A file there already cannot have its journal made beside it.
+  EXPECT_TRUE(m_store.check(u"Luca"_s));
+  QFile::setPermissions(folderPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QFile::setPermissions(m_store.fileOf(u"Luca"_s), QFile::ReadOwner);
+  const auto readOnly = m_store.check(u"Luca"_s);
+  ASSERT_TRUE(readOnly);
+  EXPECT_EQ(readOnly->kind, ResultsError::Kind::ReadOnly);
+}
+
 // Every word of every game written at once by other processes (other computers on a class
 // folder) and threads is kept, each game whole.
 TEST_F(ResultsStoreTest, WritersAtOnceLoseNothing) {

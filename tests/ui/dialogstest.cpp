@@ -279,6 +279,7 @@ class DialogsTest : public QObject {
   }
 
   std::unique_ptr<TempDir> m_dir;
+  std::unique_ptr<tessivo::test::ScopedEnvironment> m_dataFolder;
   std::unique_ptr<FakeDesktop> m_desktop;
   std::unique_ptr<ScriptedRandom> m_random;
   std::unique_ptr<MainWindow> m_game;
@@ -320,6 +321,10 @@ void DialogsTest::openProgram(const std::vector<std::pair<std::string, std::stri
   numbers.insert(numbers.end(), game.begin(), game.end());
   m_random = std::make_unique<ScriptedRandom>(numbers);
   m_desktop = std::make_unique<FakeDesktop>();
+  // The pupil's results go to a data folder of the test's own.
+  m_dataFolder = std::make_unique<tessivo::test::ScopedEnvironment>(
+      std::initializer_list<std::pair<const char*, const char*>>{
+          {"XDG_DATA_HOME", (m_dir->path() / "data").c_str()}});
   m_game = std::make_unique<MainWindow>(*m_desktop, *m_random, programFolder());
   m_chooser = std::make_unique<ListChooser>(*m_desktop, m_game.get());
   m_game->setListChooser(m_chooser.get());
@@ -331,6 +336,7 @@ void DialogsTest::openProgram(const std::vector<std::pair<std::string, std::stri
 void DialogsTest::cleanup() {
   m_chooser.reset();  // a child of the main window
   m_game.reset();
+  m_dataFolder.reset();
   m_desktop.reset();
   m_random.reset();
   m_dir.reset();

@@ -200,9 +200,11 @@ class Fixture {
   int asked() const { return window->game().asked(); }
 
   TempDir dir;
-  // Each test has settings of its own, empty at first.
+  // Each test has settings of its own, empty at first, and its own data folder, where the
+  // pupil's results go.
   tessivo::test::ScopedEnvironment settingsFolder{
-      {"XDG_CONFIG_HOME", (dir.path() / "settings").c_str()}};
+      {"XDG_CONFIG_HOME", (dir.path() / "settings").c_str()},
+      {"XDG_DATA_HOME", (dir.path() / "data").c_str()}};
   FakeDesktop desktop;
   // The desktop the window is given: the fake, unless a test wants real boxes.
   tessivo::Desktop* desktopInUse = &desktop;

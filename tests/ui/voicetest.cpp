@@ -87,6 +87,8 @@ class Fixture {
   }
 
   TempDir dir;
+  // The pupil's results go to a data folder of the test's own.
+  tessivo::test::ScopedEnvironment dataFolder{{"XDG_DATA_HOME", (dir.path() / "data").c_str()}};
   FakeDesktop desktop;
   ScriptedRandom random{{0, 1, 2}};
   std::unique_ptr<MainWindow> window;

@@ -1,0 +1,84 @@
+#include "results/gamejournal.h"
+
+#include <string>
+
+namespace tessivo {
+
+namespace {
+
+double secondsBetween(const QDateTime& from, const QDateTime& to) {
+  return from.isValid() && to.isValid() ? from.msecsTo(to) / 1000.0 : 0.0;
+}
+
+}  // namespace
+
+void GameJournal::start(const QString& pupil, const QDateTime& at, const QString& listName,
+                        const QString& listPath, const QString& hideKey) {
+  m_open = true;
+  m_current.reset();
+  m_game = {.pupil = pupil,
+            .startedAt = at.toUTC(),
+            .listName = listName,
+            .listPath = listPath,
+            .hideKey = hideKey,
+            .words = {}};
+}
+
+void GameJournal::wordShown(const QString& word, const QString& shown, const QDateTime& at) {
+  if (!m_open) return;
+  leaveWord(at);
+  AskedWord asked;
+  asked.askedAt = at.toUTC();
+  asked.word = word;
+  // The hidden character is the one place where the word and its shown form differ.
+  const std::u32string whole = word.toStdU32String();
+  const std::u32string withGap = shown.toStdU32String();
+  for (std::size_t i = 0; i < whole.size() && i < withGap.size(); ++i) {
+    if (whole[i] != withGap[i]) {
+      asked.hiddenAt = static_cast<qsizetype>(i);
+      asked.hiddenLetter = QString::fromUcs4(&whole[i], 1);
+      break;
+    }
+  }
+  m_current = asked;
+}
+
+void GameJournal::letterOffered(char32_t letter, bool right, bool endsWord, const QDateTime& at) {
+  if (!m_current) return;
+  if (m_current->lettersGiven.isEmpty()) m_current->rightAtFirstTry = right;
+  m_current->lettersGiven += QString::fromUcs4(&letter, 1);
+  if (endsWord) endWord(at);
+}
+
+void GameJournal::skipped(const QDateTime& at) {
+  if (!m_current) return;
+  m_current->rightAtFirstTry = false;
+  m_current->skipped = true;
+  endWord(at);
+}
+
+std::optional<PlayedGame> GameJournal::finish(const QDateTime& at) {
+  if (!m_open) return std::nullopt;
+  leaveWord(at);
+  m_open = false;
+  if (m_game.words.empty()) return std::nullopt;
+  return std::move(m_game);
+}
+
+void GameJournal::endWord(const QDateTime& at) {
+  m_current->seconds = secondsBetween(m_current->askedAt, at);
+  m_game.words.push_back(std::move(*m_current));
+  m_current.reset();
+}
+
+void GameJournal::leaveWord(const QDateTime& at) {
+  if (!m_current) return;
+  if (m_current->lettersGiven.isEmpty()) {
+    m_current.reset();
+    return;
+  }
+  m_current->rightAtFirstTry = false;
+  endWord(at);
+}
+
+}  // namespace tessivo

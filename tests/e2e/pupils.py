@@ -1,0 +1,210 @@
+"""End-to-end scenarios of who plays and what is kept of each game: "Chi gioca?" asked from a
+class's pupils file and answered with the keyboard, the game's words read back from the pupil's
+SQLite file; two programs at once keeping the same pupil's games in a class folder; results that
+cannot be kept, told once while the game goes on.
+
+Each begins by ending the program the harness started (it has no pupils file and no settings of
+these scenarios) and starts it again (App.start) in the same folders, or with settings of its
+own.
+"""
+
+import os
+import sqlite3
+import time
+
+from tessivo_e2e import APP_TITLE, CLOSE_FINAL, App, check, first_game, wait_for, \
+    x_windows_of
+
+PUPIL_CHOOSER_TITLE = "Chi gioca?"
+
+
+def write_file(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def answers_of(path):
+    """The games of a results file, and its answers in the order asked."""
+    check(os.path.exists(path), f"no results file {path}; the folder holds "
+                                f"{os.listdir(os.path.dirname(path))}")
+    with sqlite3.connect(path) as db:
+        games = db.execute("SELECT id, pupil FROM games ORDER BY id").fetchall()
+        answers = db.execute("SELECT game, word, hidden, given, first_try, skipped FROM answers "
+                             "ORDER BY id").fetchall()
+    return games, answers
+
+
+def play_whole_game(app, main, by_keys):
+    """Plays a game of the four words of a test list: the first right after a wrong letter,
+    the second skipped, the others right. Returns the words in the order asked, as
+    (word, hidden letter, wrong letter or None, skipped)."""
+    played = []
+    shown = None
+    score = 0
+    for n in range(1, 5):
+        shown = app.wait_pattern(main, other_than=shown)
+        _, word, hidden = app.lists.solve(shown)
+        wrong = None
+        if n == 1:
+            wrong = app.lists.wrong_letter(word)
+            give(app, main, wrong, by_keys)
+            app.wait_fields(main, result=f'"{wrong}" SBAGLIATO', score=f"{score} / {n}")
+        if n == 2:
+            if by_keys:
+                app.key("alt+s")
+            else:
+                main.press("Seguente")
+            played.append((word, hidden, None, True))
+            continue
+        give(app, main, hidden, by_keys)
+        score += 1
+        app.wait_fields(main, result=f'"{hidden}" CORRETTO', score=f"{score} / {n}")
+        played.append((word, hidden, wrong, False))
+    return played
+
+
+def give(app, main, letter, by_keys):
+    if by_keys:
+        app.key(letter.lower())
+    else:
+        main.press(letter.upper())
+
+
+def close_final_box(app, by_keys):
+    """Closes the final message with "Chiudi"; returns its text."""
+    box = wait_for("the final message", lambda: final_message(app))
+    texts = box.texts()
+    if by_keys:
+        app.wait_active(box)
+        app.key("Escape")
+    else:
+        box.press(CLOSE_FINAL)
+    app.wait_window_gone(APP_TITLE)
+    return texts
+
+
+def final_message(app):
+    box = app.window(APP_TITLE)
+    return box if box is not None and CLOSE_FINAL in box.buttons() else None
+
+
+def check_kept(answers, played, game_id=None):
+    rows = [a for a in answers if game_id is None or a[0] == game_id]
+    check(len(rows) == len(played), f"{len(rows)} answers kept for {len(played)} words: {rows}")
+    for (game, word, hidden, given, first_try, skipped), (w, h, wrong, was_skipped) in zip(
+            rows, played):
+        expected_given = "" if was_skipped else (wrong or "") + h
+        check((word, hidden, given, bool(first_try), bool(skipped)) ==
+              (w, h, expected_given, not was_skipped and wrong is None, was_skipped),
+              f"kept {(word, hidden, given, first_try, skipped)} for {w} "
+              f"(hidden {h}, wrong {wrong}, skipped {was_skipped})")
+
+
+def pupils_chosen(app):
+    """With a class's pupils file, "Chi gioca?" comes first; Marco, picked with the keyboard,
+    plays a game with a wrong letter and a skip, which is kept in Marco's file; the caption
+    names him."""
+    main, _, _ = first_game(app)
+    app.quit(main)
+    write_file(os.path.join(app.work, "data", "tessivo", "alunni.txt"), "Giulia\nMarco\n")
+    again = app.start()
+    try:
+        chooser = again.wait_window(PUPIL_CHOOSER_TITLE)
+        again.wait_active(chooser)
+        lists = [n for n in chooser.nodes() if n.get_name() == "Alunni"]
+        check(len(lists) == 1, f"no list named Alunni in {chooser.describe()}")
+        names = [lists[0].get_child_at_index(i).get_name()
+                 for i in range(lists[0].get_child_count())]
+        check(names == ["Giulia", "Marco", "Ospite"], f"the names offered: {names}")
+        again.key("Down")
+        again.key("Return")
+        again.wait_window_gone(PUPIL_CHOOSER_TITLE)
+        main = again.main()
+        again.wait_active(main)
+        caption = f"Marco — {again.caption()}"
+        wait_for(f"a window captioned {caption!r}",
+                 lambda: caption in x_windows_of(again.pid).values(),
+                 seen=lambda: x_windows_of(again.pid))
+        played = play_whole_game(again, main, by_keys=True)
+        close_final_box(again, by_keys=True)
+        again.quit(main)
+    finally:
+        again.stop()
+    games, answers = answers_of(os.path.join(app.work, "data", "tessivo", "risultati",
+                                             "Marco.sqlite"))
+    check([pupil for _, pupil in games] == ["Marco"], f"the games kept: {games}")
+    check_kept(answers, played)
+
+
+def shared_folder(app):
+    """Two programs at once, the same pupil (the desktop's user), a class folder set in the
+    settings: both games are kept, whole, in the one file."""
+    main, _, _ = first_game(app)
+    app.quit(main)
+    config = os.path.join(app.work, "class-config")
+    folder = os.path.join(app.work, "class-results")
+    write_file(os.path.join(config, "tessivo", "tessivo.conf"),
+               f"[risultati]\ncartella={folder}\n")
+    env = {"XDG_CONFIG_HOME": config}
+    first = app.start(env=env)
+    try:
+        second = app.start(env=env)
+        try:
+            mains = [first.main(), second.main()]
+            played = [play_whole_game(p, m, by_keys=False) for p, m in zip((first, second), mains)]
+            for program in (first, second):
+                close_final_box(program, by_keys=False)
+            for program, main_window in zip((first, second), mains):
+                program.quit(main_window)
+        finally:
+            second.stop()
+    finally:
+        first.stop()
+    files = [f for f in os.listdir(folder) if f.endswith(".sqlite")]
+    check(len(files) == 1, f"the class folder holds {os.listdir(folder)}")
+    games, answers = answers_of(os.path.join(folder, files[0]))
+    check(len(games) == 2 and games[0][1] == games[1][1], f"the games kept: {games}")
+    for (game_id, _), words in zip(games, played):
+        check_kept(answers, words, game_id)
+
+
+def results_not_kept(app):
+    """A results folder that cannot be made: the player is told once, at the game's start,
+    naming the pupil and the folder; the game is played to its end, and its end tells nothing
+    more."""
+    main, _, _ = first_game(app)
+    app.quit(main)
+    # A file where the folder should be: no folder can be made there, whoever runs the test.
+    folder = os.path.join(app.work, "not-a-folder")
+    write_file(folder, "not a folder\n")
+    write_file(os.path.join(app.work, "config", "tessivo", "tessivo.conf"),
+               f"[risultati]\ncartella={folder}\n")
+    again = app.start()
+    try:
+        main = again.main()
+        notices = []
+
+        def notice():
+            box = again.window(APP_TITLE)
+            return box if box is not None and "OK" in box.buttons() else None
+        box = wait_for("the notice that the results are not kept", notice,
+                       seen=again.titles)
+        notices.append(box.texts())
+        check(any(t.startswith("I risultati di ") and "non vengono salvati" in t and folder in t
+                  for t in box.texts()), f"the notice: {box.describe()}")
+        box.press("OK")
+        again.wait_window_gone(APP_TITLE)
+        play_whole_game(again, main, by_keys=False)
+        texts = close_final_box(again, by_keys=False)
+        check(not any("I risultati" in t for t in texts), f"the final message: {texts}")
+        # The game's end failed to be kept as well: that is not told again.
+        time.sleep(1)
+        check(again.window(APP_TITLE) is None, f"a box after the game: {again.titles()}")
+        again.quit(main)
+    finally:
+        again.stop()
+    check(len(notices) == 1, f"notices: {notices}")
+
+
+SCENARIOS = {f.__name__: f for f in (pupils_chosen, shared_folder, results_not_kept)}
