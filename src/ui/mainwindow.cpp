@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QWindow>
+#include <utility>
 
 #include "lists/listfile.h"
 #include "lists/listfolder.h"
@@ -25,6 +26,7 @@
 #include "ui/lessonsettings.h"
 #include "ui/letterkeyboard.h"
 #include "ui/listerrortext.h"
+#include "ui/resultswindow.h"
 #include "ui/wordpanel.h"
 
 namespace tessivo {
@@ -207,6 +209,34 @@ void MainWindow::setListChooser(ListChooser* chooser) {
             writeLesson(lesson);
             play(list, drawIndex);
           });
+  connect(chooser, &ListChooser::resultsRequested, this, &MainWindow::showResults);
+}
+
+void MainWindow::showResults() {
+  if (!m_chooser) return;
+  ResultsWindow results(m_desktop, ResultsStore(resultsFolder()), m_chooser);
+  // A review closes the chooser too, and starts once the chooser has closed (openLists).
+  connect(&results, &ResultsWindow::reviewRequested, this,
+          [this](const QString& pupil, const Words& words) {
+            m_reviewAsked = Review{pupil, words};
+          });
+  connect(&results, &ResultsWindow::reviewRequested, m_chooser, &QDialog::reject);
+  results.exec();
+}
+
+void MainWindow::playReview(const QString& pupil, const Words& words) {
+  if (!mayLeaveGame(
+          QStringLiteral("La partita non è finita: vuoi davvero cominciare il ripasso di %1?")
+              .arg(pupil),
+          QStringLiteral("Ripassa"))) {
+    return;
+  }
+  setPupil(pupil);
+  play(WordList{pupil, {}, makeSnapshot(words)}, -1, false, true);
+}
+
+void MainWindow::setPupil(const QString& pupil) {
+  m_pupil = pupil;
 }
 
 bool MainWindow::isPausing() const {
@@ -385,6 +415,9 @@ void MainWindow::openLists() {
     return;
   }
   if (m_chooser) m_chooser->choose(m_draw, m_played, m_playedIndex, m_lesson);
+  if (std::optional<Review> review = std::exchange(m_reviewAsked, std::nullopt)) {
+    playReview(review->pupil, review->words);
+  }
 }
 
 void MainWindow::showAbout() {
@@ -404,6 +437,7 @@ void MainWindow::drawLists() {
   m_played = {};
   m_playedIndex = -1;
   m_missedOnly = false;
+  m_review = false;
   const QStringList folders = listFolders(m_programFolder);
   setWindowTitle(folders.back() + kListPattern);
   // The lists given for this run, else those kept in play, come first.
@@ -449,11 +483,12 @@ void MainWindow::tellGoneLists(const QStringList& gone, bool given) {
   m_desktop.showMessage(isVisible() ? this : nullptr, sentences.join(QStringLiteral(".\n")) + u'.');
 }
 
-void MainWindow::play(const WordList& list, int drawIndex, bool missedOnly) {
+void MainWindow::play(const WordList& list, int drawIndex, bool missedOnly, bool review) {
   clearResultAndScore();
   m_played = list;
   m_playedIndex = drawIndex;
   m_missedOnly = missedOnly;
+  m_review = review;
   newGame();  // which shows the list's name
 }
 
@@ -464,6 +499,7 @@ void MainWindow::showListName() {
     notes << practised;
   }
   if (m_missedOnly) notes << QStringLiteral("errori");
+  if (m_review) notes << QStringLiteral("ripasso");
   m_listLabel->setText(
       shownListName(m_played.name) +
       (notes.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(notes.join(u", "))) +
@@ -609,7 +645,10 @@ void MainWindow::showGameOver(const GameOver& over) {
   const bool missedOnly = pressed == kRepeatMissed || m_missedOnly;
   const int drawIndex = pressed == kRepeatMissed ? -1 : m_playedIndex;
   QMetaObject::invokeMethod(
-      this, [this, list, drawIndex, missedOnly] { play(list, drawIndex, missedOnly); },
+      this,
+      [this, list, drawIndex, missedOnly, review = m_review] {
+        play(list, drawIndex, missedOnly, review);
+      },
       Qt::QueuedConnection);
 }
 
