@@ -13,6 +13,7 @@ import time
 import traceback
 
 from lesson import SCENARIOS as LESSON_SCENARIOS
+from results import SCENARIOS as RESULTS_SCENARIOS
 from soak import soak
 from sounds import sound, sound_switched_off
 from voice import voice, voice_recording, voice_unavailable
@@ -882,6 +883,7 @@ SCENARIOS.update(sound_x11=sound, sound_wayland=sound, sound_x11_switched_off=so
 SCENARIOS.update(voice=voice, voice_recording=voice_recording,
                  voice_unavailable=voice_unavailable)
 SCENARIOS.update(LESSON_SCENARIOS)
+SCENARIOS.update(RESULTS_SCENARIOS)
 SCENARIOS["soak"] = soak  # run by run-soak.sh
 
 
