@@ -392,15 +392,23 @@ void ResultsWindowTest::keyboard() {
 void ResultsWindowTest::reviewFromTheChooser_data() {
   // In the list chooser "Risultati" (a click or Alt+R) opens the results over it; "Ripassa"
   // there closes both, and the main window plays the pupil's most missed words, labelled
-  // "<pupil> (ripasso) :".
+  // "<pupil> (ripasso) :". A game that has been answered is left only if the player says so.
   QTest::addColumn<bool>("byKey");
+  QTest::addColumn<bool>("answered");      // a letter answered in the game before
+  QTest::addColumn<QStringList>("leave");  // the buttons pressed in the question to leave it
+  QTest::addColumn<bool>("reviewed");
 
-  QTest::newRow("Risultati clicked") << false;
-  QTest::newRow("Alt+R") << true;
+  QTest::newRow("Risultati clicked") << false << false << QStringList{} << true;
+  QTest::newRow("Alt+R") << true << false << QStringList{} << true;
+  QTest::newRow("a game under way, left") << false << true << QStringList{u"Ripassa"_s} << true;
+  QTest::newRow("a game under way, kept on") << false << true << QStringList{} << false;
 }
 
 void ResultsWindowTest::reviewFromTheChooser() {
   QFETCH(bool, byKey);
+  QFETCH(bool, answered);
+  QFETCH(QStringList, leave);
+  QFETCH(bool, reviewed);
 
   // The results are where the program looks for them: the user's data folder.
   const std::string data = (m_dir->path() / "data").string();
@@ -417,6 +425,12 @@ void ResultsWindowTest::reviewFromTheChooser() {
   QSignalSpy opened(&chooser, &ListChooser::resultsRequested);
   game.show();
   QVERIFY(QTest::qWaitForWindowExposed(&game));
+  // No word of the lists has a Z.
+  if (answered) QTest::mouseClick(childOf<QAbstractButton>(&game, "letterZ"), Qt::LeftButton);
+  QCOMPARE(game.game().isUnderWay(), answered);
+  const QString labelBefore = childOf<QLabel>(&game, "listLabel")->text();
+  const QString wordBefore = game.game().shownWord();
+  m_desktop->answers = leave;
 
   bool sawResults = false;
   bool chooserOpenBehind = false;
@@ -459,9 +473,17 @@ void ResultsWindowTest::reviewFromTheChooser() {
   QVERIFY(sawResults);
   QVERIFY(chooserOpenBehind);
   QVERIFY(!chooser.isVisible());
-  QTRY_COMPARE(childOf<QLabel>(&game, "listLabel")->text(), u"Giulia (ripasso) :"_s);
+  QCOMPARE(m_desktop->questions.size(), answered ? 1 : 0);
+  if (!reviewed) {
+    QCOMPARE(childOf<QLabel>(&game, "listLabel")->text(), labelBefore);
+    QCOMPARE(game.game().shownWord(), wordBefore);
+    QVERIFY(game.game().isUnderWay());
+    return;
+  }
+  QCOMPARE(childOf<QLabel>(&game, "listLabel")->text(), u"Giulia (ripasso) :"_s);
   const auto shown = tessivo::test::entryBehind({u"palla"_s, u"chiesa"_s}, game.game().shownWord());
   QVERIFY2(shown, qPrintable(game.game().shownWord()));
+  QVERIFY(!game.game().isUnderWay());
 }
 
 int main(int argc, char** argv) {
