@@ -110,7 +110,8 @@ class MainWindow : public QWidget, private GameView {
   // Plays `words`, the words `pupil` missed most often, as a game of their own ("ripasso"),
   // unless the player keeps to a game under way.
   void playReview(const QString& pupil, const Words& words);
-  // Who plays from now on. (Only kept here for now: the pupil's games are recorded under it.)
+  // Who plays from now on. This one only keeps the name; picking the pupil and recording the
+  // games build on it.
   void setPupil(const QString& pupil);
   void clearResultAndScore();
   void showListName();
