@@ -80,6 +80,7 @@ class BenchDesktop final : public tessivo::Desktop {
     std::fprintf(stderr, "error: %s\n", qPrintable(message));
   }
   QString chooseListFile(QWidget*, const QString&) override { return {}; }
+  QString chooseTableFile(QWidget*, const QString&, const QString&) override { return {}; }
   void playSound(tessivo::GameSound) override {}
   void openMailLink(const QString&, QObject*, std::function<void(bool)> done) override {
     done(false);

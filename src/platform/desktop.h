@@ -41,6 +41,11 @@ class Desktop {
   // The desktop's dialog for opening a file, showing list files ("*.txt") of `folder` first.
   // Returns the path of the file chosen, or an empty text when none was.
   virtual QString chooseListFile(QWidget* parent, const QString& folder) = 0;
+  // The desktop's dialog for saving a table (a ".csv" file), `title` on top, proposing the path
+  // `suggested`; replacing a file that is there is confirmed in the dialog. Returns the path
+  // chosen, or an empty text when none was.
+  virtual QString chooseTableFile(QWidget* parent, const QString& title,
+                                  const QString& suggested) = 0;
   // Plays `sound`, unless the desktop's event sounds are switched off; returns at once.
   virtual void playSound(GameSound sound) = 0;
   // Hands a "mailto:" link to the desktop's opener and returns at once; `done` runs later on

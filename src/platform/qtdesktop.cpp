@@ -67,6 +67,19 @@ QString QtDesktop::chooseListFile(QWidget* parent, const QString& folder) {
       QStringLiteral("Liste di parole (*.txt *.TXT);;Tutti i file (*)"));
 }
 
+QString QtDesktop::chooseTableFile(QWidget* parent, const QString& title,
+                                   const QString& suggested) {
+  QFileDialog dialog(parent, title);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters({QStringLiteral("Tabelle (*.csv)"), QStringLiteral("Tutti i file (*)")});
+  // A name typed without an extension is given ".csv", which spreadsheets know.
+  dialog.setDefaultSuffix(QStringLiteral("csv"));
+  dialog.selectFile(suggested);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
 void QtDesktop::playSound(GameSound sound) {
   m_gameSounds.play(sound);
 }

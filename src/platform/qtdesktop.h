@@ -19,6 +19,7 @@ class QtDesktop : public Desktop {
   int ask(QWidget* parent, const Question& question) override;
   void showError(QWidget* parent, const QString& message) override;
   QString chooseListFile(QWidget* parent, const QString& folder) override;
+  QString chooseTableFile(QWidget* parent, const QString& title, const QString& suggested) override;
   void playSound(GameSound sound) override;
   void openMailLink(const QString& link, QObject* context,
                     std::function<void(bool taken)> done) override;

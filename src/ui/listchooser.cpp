@@ -34,6 +34,9 @@ constexpr int kOptionBarHeight = 3 * kOptionRow + 4;
 constexpr QSize kContentSize(742, 304 + kOptionBarHeight);
 constexpr int kRowHeight = 23;
 constexpr int kColumns = 3;
+// The buttons at the bottom.
+constexpr int kButtonWidth = 139;
+constexpr int kButtonGap = (742 - 4 * kButtonWidth) / 5;
 
 // Where the word list sits, as distances from the content area's four sides.
 constexpr int kListLeft = 1;
@@ -158,23 +161,35 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
   m_buttonBar =
       makePanel(m_content, {}, {}, kYellow, palette().color(QPalette::WindowText), font(), false);
   m_buttonBar->setObjectName(QStringLiteral("buttonBar"));
+  // Four buttons of one width, evenly spaced: "Annulla", "Conferma", "Altra lista…",
+  // "Risultati".
+  const auto buttonLeft = [](int i) { return kButtonGap + i * (kButtonWidth + kButtonGap); };
   m_confirm = new QPushButton(QStringLiteral("Conferma"), m_buttonBar);
   m_confirm->setObjectName(QStringLiteral("confirm"));
-  m_confirm->setGeometry(328, 6, 139, 28);
+  m_confirm->setGeometry(buttonLeft(1), 6, kButtonWidth, 28);
   m_cancel = new QPushButton(QStringLiteral("Annulla"), m_buttonBar);
   m_cancel->setObjectName(QStringLiteral("cancel"));
-  m_cancel->setGeometry(64, 5, 139, 28);
+  m_cancel->setGeometry(buttonLeft(0), 6, kButtonWidth, 28);
   m_otherList = new QPushButton(QStringLiteral("Altra lista…"), m_buttonBar);
   m_otherList->setObjectName(QStringLiteral("otherList"));
-  m_otherList->setGeometry(536, 6, 139, 28);
+  m_otherList->setGeometry(buttonLeft(2), 6, kButtonWidth, 28);
   m_otherList->setToolTip(QStringLiteral("Gioca con una lista presa da qualunque cartella"));
-  for (QPushButton* button : {m_confirm, m_cancel, m_otherList}) {
+  m_results = new QPushButton(QStringLiteral("&Risultati"), m_buttonBar);
+  m_results->setObjectName(QStringLiteral("results"));
+  m_results->setGeometry(buttonLeft(3), 6, kButtonWidth, 28);
+  m_results->setAccessibleName(QStringLiteral("Risultati"));
+  m_results->setAccessibleDescription(m_results->shortcut().toString(QKeySequence::NativeText));
+  m_results->setToolTip(
+      QStringLiteral("I risultati degli alunni: le parole sbagliate più spesso, il ripasso, la "
+                     "tabella da esportare (Alt+R)"));
+  for (QPushButton* button : {m_confirm, m_cancel, m_otherList, m_results}) {
     button->setAutoDefault(false);
     button->setDefault(false);
   }
   connect(m_confirm, &QPushButton::clicked, this, &ListChooser::confirm);
   connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_otherList, &QPushButton::clicked, this, &ListChooser::openOtherList);
+  connect(m_results, &QPushButton::clicked, this, &ListChooser::resultsRequested);
 
   setTabOrder(m_listButtons[0], m_listButtons[1]);
   setTabOrder(m_listButtons[1], m_listButtons[2]);
@@ -186,6 +201,7 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
   setTabOrder(m_wordsPerGame, m_confirm);
   setTabOrder(m_confirm, m_cancel);
   setTabOrder(m_cancel, m_otherList);
+  setTabOrder(m_otherList, m_results);
   placeContent();
 }
 

@@ -3,7 +3,8 @@
 // The list chooser: shows the names of the three drawn lists, the words of one list at a time in
 // three columns, and on "Conferma" hands the list on display back through choiceConfirmed().
 // Picking a list, or another list file from anywhere ("Altra lista…"), shows its words here
-// only: the main window changes only on "Conferma".
+// only: the main window changes only on "Conferma". "Risultati" asks for the pupils' results
+// through resultsRequested(); the chooser itself knows nothing of them.
 
 #include <QString>
 #include <array>
@@ -42,6 +43,9 @@ class ListChooser : public PlainDialog {
   // "Conferma" closed the chooser with `list` on display: the drawn list at `drawIndex`, or
   // with -1 another list file; the games to come follow `lesson`.
   void choiceConfirmed(const tessivo::WordList& list, int drawIndex, const tessivo::Lesson& lesson);
+  // "Risultati" was pressed: the teacher asks for the pupils' results, over the chooser, which
+  // stays open.
+  void resultsRequested();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -86,6 +90,7 @@ class ListChooser : public PlainDialog {
   QPushButton* m_confirm = nullptr;
   QPushButton* m_cancel = nullptr;
   QPushButton* m_otherList = nullptr;
+  QPushButton* m_results = nullptr;
 };
 
 }  // namespace tessivo

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
 #include "lists/listfile.h"
 #include "lists/listfolder.h"
@@ -32,6 +33,7 @@
 #include "ui/listerrortext.h"
 #include "ui/pupilchooser.h"
 #include "ui/resultserrortext.h"
+#include "ui/resultswindow.h"
 #include "ui/wordpanel.h"
 
 namespace tessivo {
@@ -225,6 +227,30 @@ void MainWindow::setListChooser(ListChooser* chooser) {
             writeLesson(lesson);
             play(list, drawIndex);
           });
+  connect(chooser, &ListChooser::resultsRequested, this, &MainWindow::showResults);
+}
+
+void MainWindow::showResults() {
+  if (!m_chooser) return;
+  ResultsWindow results(m_desktop, ResultsStore(resultsFolder()), m_chooser);
+  // A review closes the chooser too, and starts once the chooser has closed (openLists).
+  connect(&results, &ResultsWindow::reviewRequested, this,
+          [this](const QString& pupil, const Words& words) {
+            m_reviewAsked = Review{pupil, words};
+          });
+  connect(&results, &ResultsWindow::reviewRequested, m_chooser, &QDialog::reject);
+  results.exec();
+}
+
+void MainWindow::playReview(const QString& pupil, const Words& words) {
+  if (!mayLeaveGame(
+          QStringLiteral("La partita non è finita: vuoi davvero cominciare il ripasso di %1?")
+              .arg(pupil),
+          QStringLiteral("Ripassa"))) {
+    return;
+  }
+  setPupil(pupil);
+  play(WordList{pupil, {}, makeSnapshot(words)}, -1, false, true);
 }
 
 bool MainWindow::isPausing() const {
@@ -408,6 +434,9 @@ void MainWindow::openLists() {
     return;
   }
   if (m_chooser) m_chooser->choose(m_draw, m_played, m_playedIndex, m_lesson);
+  if (std::optional<Review> review = std::exchange(m_reviewAsked, std::nullopt)) {
+    playReview(review->pupil, review->words);
+  }
 }
 
 void MainWindow::showAbout() {
@@ -428,6 +457,7 @@ void MainWindow::drawLists() {
   m_played = {};
   m_playedIndex = -1;
   m_missedOnly = false;
+  m_review = false;
   const QStringList folders = listFolders(m_programFolder);
   m_listsTitle = folders.back() + kListPattern;
   showTitle();
@@ -474,11 +504,12 @@ void MainWindow::tellGoneLists(const QStringList& gone, bool given) {
   m_desktop.showMessage(isVisible() ? this : nullptr, sentences.join(QStringLiteral(".\n")) + u'.');
 }
 
-void MainWindow::play(const WordList& list, int drawIndex, bool missedOnly) {
+void MainWindow::play(const WordList& list, int drawIndex, bool missedOnly, bool review) {
   clearResultAndScore();
   m_played = list;
   m_playedIndex = drawIndex;
   m_missedOnly = missedOnly;
+  m_review = review;
   newGame();  // which shows the list's name
 }
 
@@ -489,6 +520,7 @@ void MainWindow::showListName() {
     notes << practised;
   }
   if (m_missedOnly) notes << QStringLiteral("errori");
+  if (m_review) notes << QStringLiteral("ripasso");
   m_listLabel->setText(
       shownListName(m_played.name) +
       (notes.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(notes.join(u", "))) +
@@ -534,7 +566,9 @@ void MainWindow::newGame() {
   showListName();
   // Recordings added or changed since the last game are found in this one.
   m_recordings = m_played.path.isEmpty() ? Recordings() : Recordings::besideList(m_played.path);
-  m_journal.start(m_pupil, QDateTime::currentDateTimeUtc(), m_played.name, m_played.path,
+  // A review's words come from many lists: it is kept as a review.
+  m_journal.start(m_pupil, QDateTime::currentDateTimeUtc(),
+                  m_review ? QStringLiteral("ripasso") : m_played.name, m_played.path,
                   hideChoice(m_lesson.hide).key);
   m_game.newGame(m_played.words, m_lesson.gameOptions());
   if (!m_game.hasWord()) {
@@ -573,14 +607,15 @@ bool MainWindow::keepsResults() const {
 }
 
 void MainWindow::keepGame() {
+  // The game is kept for the pupil who played it, whoever plays next.
   std::optional<PlayedGame> game = m_journal.finish(QDateTime::currentDateTimeUtc());
-  if (game && keepsResults()) m_results->record(*game);
+  if (game && !game->pupil.isEmpty() && !isGuest(game->pupil)) m_results->record(*game);
 }
 
 void MainWindow::onResultsFailed(const ResultsError& error) {
   if (m_resultsFailureTold) return;
   m_resultsFailureTold = true;
-  m_desktop.showMessage(isVisible() ? this : nullptr, resultsErrorText(error) + u'.');
+  m_desktop.showMessage(isVisible() ? this : nullptr, resultsNotKeptText(error) + u'.');
 }
 
 QString MainWindow::noGameHint() const {
@@ -693,7 +728,10 @@ void MainWindow::showGameOver(const GameOver& over) {
   const bool missedOnly = pressed == kRepeatMissed || m_missedOnly;
   const int drawIndex = pressed == kRepeatMissed ? -1 : m_playedIndex;
   QMetaObject::invokeMethod(
-      this, [this, list, drawIndex, missedOnly] { play(list, drawIndex, missedOnly); },
+      this,
+      [this, list, drawIndex, missedOnly, review = m_review] {
+        play(list, drawIndex, missedOnly, review);
+      },
       Qt::QueuedConnection);
 }
 

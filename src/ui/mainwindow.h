@@ -113,7 +113,12 @@ class MainWindow : public QWidget, private GameView {
   void tellGoneLists(const QStringList& gone, bool given);
   // Plays `list` (the drawn list at `drawIndex`, or -1) from now on: the result and score are
   // emptied, and a new game starts. `missedOnly`: the words missed in a game of the list.
-  void play(const WordList& list, int drawIndex, bool missedOnly = false);
+  void play(const WordList& list, int drawIndex, bool missedOnly = false, bool review = false);
+  // The teacher's "Risultati", over the list chooser.
+  void showResults();
+  // Plays `words`, the words `pupil` missed most often, as a game of their own ("ripasso"),
+  // unless the player keeps to a game under way.
+  void playReview(const QString& pupil, const Words& words);
   void clearResultAndScore();
   void showListName();
   // While a game is over, or none can be played, the letters cannot be pressed and the hint says
@@ -161,6 +166,13 @@ class MainWindow : public QWidget, private GameView {
   WordList m_played;
   int m_playedIndex = -1;     // which of the drawn lists is played, or -1
   bool m_missedOnly = false;  // the words missed in a game of m_played
+  bool m_review = false;      // m_played is a pupil's review: the words missed most often
+  // A review asked for in the results window, while the chooser was still open.
+  struct Review {
+    QString pupil;
+    Words words;
+  };
+  std::optional<Review> m_reviewAsked;
   Game m_game;
   // The word on screen, whole, as the list has it; and the recordings of the list played.
   Word m_currentWord;

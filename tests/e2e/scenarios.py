@@ -14,6 +14,7 @@ import traceback
 
 from lesson import SCENARIOS as LESSON_SCENARIOS
 from pupils import SCENARIOS as PUPILS_SCENARIOS
+from results import SCENARIOS as RESULTS_SCENARIOS
 from soak import soak
 from sounds import sound, sound_switched_off
 from voice import voice, voice_recording, voice_unavailable
@@ -884,6 +885,7 @@ SCENARIOS.update(voice=voice, voice_recording=voice_recording,
                  voice_unavailable=voice_unavailable)
 SCENARIOS.update(LESSON_SCENARIOS)
 SCENARIOS.update(PUPILS_SCENARIOS)
+SCENARIOS.update(RESULTS_SCENARIOS)
 SCENARIOS["soak"] = soak  # run by run-soak.sh
 
 

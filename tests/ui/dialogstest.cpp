@@ -215,6 +215,7 @@ class DialogsTest : public QObject {
   void chooserShortcuts();
   void chooserTabOrder();
   void chooserToggleShowsTheList();
+  void chooserOptionsSideBySide_data();
   void chooserOptionsSideBySide();
   void listNameWithAmpersand();
   void dialogsByShortcut();
@@ -784,31 +785,43 @@ void DialogsTest::chooserToggleShowsTheList() {
   }
 }
 
+void DialogsTest::chooserOptionsSideBySide_data() {
+  // The list on display and the lesson's choices, and the buttons under them, each have a place
+  // of their own in their bar, inside it, and each caption's text fits its place.
+  QTest::addColumn<QString>("bar");
+  QTest::addColumn<int>("controls");  // at least
+
+  QTest::newRow("options") << u"optionBar"_s << 8;
+  QTest::newRow("buttons") << u"buttonBar"_s << 4;
+}
+
 void DialogsTest::chooserOptionsSideBySide() {
-  // The list on display and the lesson's choices each have a place of their own in the bar
-  // under the words, inside it, and each caption's text fits its place.
+  QFETCH(QString, bar);
+  QFETCH(int, controls);
+
   QList<QPair<QString, QRect>> places;
   QStringList cut;
-  QRect bar;
+  QRect inside;
   QVERIFY(openChooser([&](ListChooser* chooser) {
-    QWidget* optionBar = childOf<QWidget>(chooser, "optionBar");
-    bar = optionBar->rect();
-    for (QWidget* child : optionBar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    QWidget* shown = childOf<QWidget>(chooser, qPrintable(bar));
+    inside = shown->rect();
+    for (QWidget* child : shown->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (!child->isVisible()) continue;
       const auto* label = qobject_cast<QLabel*>(child);
+      const auto* button = qobject_cast<QPushButton*>(child);
       const QString name = label ? label->text() : child->objectName();
       places.append({name, child->geometry()});
-      if (label &&
-          QFontMetrics(label->font()).horizontalAdvance(QString(label->text()).remove(u'&')) >
-              label->width()) {
+      const QString text = label ? label->text() : button ? button->text() : QString();
+      if (QFontMetrics(child->font()).horizontalAdvance(QString(text).remove(u'&')) >
+          child->width()) {
         cut << name;
       }
     }
     chooser->close();
   }));
-  QVERIFY(places.size() >= 8);
+  QVERIFY(places.size() >= controls);
   for (qsizetype i = 0; i < places.size(); ++i) {
-    QVERIFY2(bar.contains(places[i].second), qPrintable(places[i].first));
+    QVERIFY2(inside.contains(places[i].second), qPrintable(places[i].first));
     for (qsizetype j = i + 1; j < places.size(); ++j) {
       QVERIFY2(!places[i].second.intersects(places[j].second),
                qPrintable(places[i].first + u" / "_s + places[j].first));
@@ -819,9 +832,9 @@ void DialogsTest::chooserOptionsSideBySide() {
 
 void DialogsTest::chooserTabOrder() {
   // The list buttons are tab stops before the word list; Tab goes on to "Conferma" and
-  // "Annulla" and "Altra lista…", then round again, Shift+Tab back. The button of the list played
-  // is pressed in at opening, in blue; a focused list button shows the focus mark, black on a
-  // yellow face and white on the blue one.
+  // "Annulla", "Altra lista…" and "Risultati", then round again, Shift+Tab back. The button of the
+  // list played is pressed in at opening, in blue; a focused list button shows the focus mark,
+  // black on a yellow face and white on the blue one.
   QVERIFY(openChooser([&](ListChooser* chooser) {
     QTest::mouseClick(listButton(chooser, 2), Qt::LeftButton);
     QTest::mouseClick(childOf<QPushButton>(chooser, "confirm"), Qt::LeftButton);
@@ -838,13 +851,13 @@ void DialogsTest::chooserTabOrder() {
     };
     for (int n = 1; n <= 3; ++n) ringUnfocused << ring(listButton(chooser, n));
     listButton(chooser, 1)->setFocus(Qt::TabFocusReason);
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 12; ++i) {
       QWidget* focused = QApplication::focusWidget();
       if (qobject_cast<PanelButton*>(focused)) ringFocused << ring(focused);
       pressKey(chooser, Qt::Key_Tab);
       forward << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : u"-"_s);
     }
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 12; ++i) {
       QTest::sendKeyEvent(QTest::Click, chooser->windowHandle(), Qt::Key_Backtab, QString(),
                           Qt::ShiftModifier);
       backward << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
@@ -855,10 +868,11 @@ void DialogsTest::chooserTabOrder() {
   QCOMPARE(checkedAtOpen, QList<int>{2});
   QCOMPARE(forward, (QStringList{u"listButton2"_s, u"listButton3"_s, u"words"_s, u"keepInPlay"_s,
                                  u"hide"_s, u"letterCase"_s, u"wordsPerGame"_s, u"confirm"_s,
-                                 u"cancel"_s, u"otherList"_s, u"listButton1"_s}));
-  QCOMPARE(backward, (QStringList{u"otherList"_s, u"cancel"_s, u"confirm"_s, u"wordsPerGame"_s,
-                                  u"letterCase"_s, u"hide"_s, u"keepInPlay"_s, u"words"_s,
-                                  u"listButton3"_s, u"listButton2"_s, u"listButton1"_s}));
+                                 u"cancel"_s, u"otherList"_s, u"results"_s, u"listButton1"_s}));
+  QCOMPARE(backward,
+           (QStringList{u"results"_s, u"otherList"_s, u"cancel"_s, u"confirm"_s, u"wordsPerGame"_s,
+                        u"letterCase"_s, u"hide"_s, u"keepInPlay"_s, u"words"_s, u"listButton3"_s,
+                        u"listButton2"_s, u"listButton1"_s}));
   const QRgb black = QColor(Qt::black).rgb();
   const QRgb yellow = tessivo::kYellow.rgb();
   const QRgb white = QColor(Qt::white).rgb();

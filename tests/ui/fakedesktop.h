@@ -34,6 +34,10 @@ class FakeDesktop final : public Desktop {
     fileDialogFolders << folder;
     return fileChosen;
   }
+  QString chooseTableFile(QWidget*, const QString& title, const QString& suggested) override {
+    tableDialogs << title + u'|' + suggested;
+    return tableChosen;
+  }
   void playSound(GameSound sound) override {
     ++(sound == GameSound::Right ? rightSounds : wrongSounds);
   }
@@ -54,6 +58,8 @@ class FakeDesktop final : public Desktop {
   int wrongSounds = 0;
   QStringList fileDialogFolders;  // where each file dialog opened
   QString fileChosen;             // what the file dialog answers; empty: none chosen
+  QStringList tableDialogs;       // each table file dialog opened, as "title|suggested path"
+  QString tableChosen;            // what the table file dialog answers; empty: none chosen
   QStringList mailLinks;
   bool mailTaken = true;                    // what the desktop answers to a mail link
   std::function<void()> whileMessageShown;  // runs as a message box would be open

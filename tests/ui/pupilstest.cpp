@@ -476,7 +476,7 @@ void PupilsTest::errorTexts_data() {
 void PupilsTest::errorTexts() {
   QFETCH(tessivo::ResultsError, error);
   QFETCH(QString, text);
-  QCOMPARE(tessivo::resultsErrorText(error), text);
+  QCOMPARE(tessivo::resultsNotKeptText(error), text);
 }
 
 QTEST_MAIN(PupilsTest)
