@@ -32,7 +32,11 @@ PupilChooser::PupilChooser(const QStringList& pupils, QWidget* owner) : PlainDia
   }
   m_pupils->addItem(guestName());
   m_pupils->setCurrentRow(0);
-  m_pupils->setMinimumSize(320, 260);
+  // Names a child finds at a glance: as large as the letter buttons' letters.
+  QFont names = face;
+  names.setPixelSize(26);
+  m_pupils->setFont(names);
+  m_pupils->setMinimumSize(380, 320);
   m_question->setBuddy(m_pupils);
   // Enter on a name activates it; so does a double click, whatever the desktop's style says.
   connect(m_pupils, &QListWidget::itemActivated, this, &QDialog::accept);
@@ -41,6 +45,10 @@ PupilChooser::PupilChooser(const QStringList& pupils, QWidget* owner) : PlainDia
   m_play = new QPushButton(QStringLiteral("Gioca"), this);
   m_play->setObjectName(QStringLiteral("play"));
   m_play->setDefault(true);
+  QFont play = face;
+  play.setPixelSize(22);
+  play.setBold(true);
+  m_play->setFont(play);
   connect(m_play, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* layout = new QVBoxLayout(this);
