@@ -1,6 +1,6 @@
 """End-to-end scenarios of who plays and what is kept of each game: "Chi gioca?" asked from a
 class's pupils file and answered with the keyboard, the game's words read back from the pupil's
-SQLite file; two programs at once keeping the same pupil's games in a class folder; results that
+SQLite file and from the teacher's "Risultati" and its exported table; two programs at once keeping the same pupil's games in a class folder; results that
 cannot be kept, told once while the game goes on.
 
 Each begins by ending the program the harness started (it has no pupils file and no settings of
@@ -8,12 +8,15 @@ these scenarios) and starts it again (App.start) in the same folders, or with se
 own.
 """
 
+import csv
+import io
 import os
 import sqlite3
 import time
 
-from tessivo_e2e import APP_TITLE, CLOSE_FINAL, App, check, first_game, wait_for, \
-    x_windows_of
+from results import RESULTS_TITLE, export_table, wait_named
+from tessivo_e2e import APP_TITLE, CHOOSER_TITLE, CLOSE_FINAL, App, Atspi, check, first_game, \
+    wait_for, x_windows_of
 
 PUPIL_CHOOSER_TITLE = "Chi gioca?"
 
@@ -101,6 +104,37 @@ def check_kept(answers, played, game_id=None):
               f"(hidden {h}, wrong {wrong}, skipped {was_skipped})")
 
 
+def check_results_window(app, main, pupil, played):
+    """The teacher's "Risultati" (Alt+R in the chooser) has the pupil's line and the words the
+    pupil missed; "Esporta…" writes one row per word asked, as it was answered."""
+    app.open_chooser(main)
+    app.key("alt+r")
+    window = app.wait_window(RESULTS_TITLE)
+    for cell in (pupil, "1", str(len(played))):
+        wait_named(window, Atspi.Role.TABLE_CELL, cell)
+    for word, _, wrong, skipped in played:
+        if wrong or skipped:
+            wait_named(window, Atspi.Role.LIST_ITEM, f"{word} (1)")
+    path = os.path.join(app.work, "home", "classe.csv")
+    export_table(app, window, path)
+    with open(path, "rb") as f:
+        data = f.read()
+    check(data.startswith(b"\xef\xbb\xbf"), f"no byte-order mark: {data[:20]!r}")
+    rows = list(csv.reader(io.StringIO(data[3:].decode("utf-8"), newline=""), delimiter=";"))
+    heading, body = rows[0], rows[1:]
+    columns = [heading.index(name) for name in
+               ("Alunno", "Parola", "Lettere date", "Giusta al primo tentativo", "Saltata")]
+    check([tuple(row[c] for c in columns) for row in body] ==
+          [(pupil, word, "" if skipped else (wrong or "") + hidden,
+            "sì" if not skipped and wrong is None else "no", "sì" if skipped else "no")
+           for word, hidden, wrong, skipped in played],
+          f"the exported rows: {body}")
+    app.key("Escape")
+    app.wait_window_gone(RESULTS_TITLE)
+    app.key("Escape")
+    app.wait_window_gone(CHOOSER_TITLE)
+
+
 def pupils_chosen(app):
     """With a class's pupils file, "Chi gioca?" comes first; Marco, picked with the keyboard,
     plays a game with a wrong letter and a skip, which is kept in Marco's file; the caption
@@ -128,6 +162,7 @@ def pupils_chosen(app):
                  seen=lambda: x_windows_of(again.pid))
         played = play_whole_game(again, main, by_keys=True)
         close_final_box(again, by_keys=True)
+        check_results_window(again, main, "Marco", played)
         again.quit(main)
     finally:
         again.stop()
