@@ -233,13 +233,7 @@ def open_other_list(app, dialog, path):
     """Opens a list file with "Altra lista…": its path written in the file dialog's file name
     field, then "Apri"."""
     dialog.press("Altra lista…")
-    files = app.wait_window(FILE_DIALOG_TITLE)
-    fields = [n for n in files.nodes(Atspi.Role.TEXT) if has_state(n, Atspi.StateType.EDITABLE)]
-    check(len(fields) == 1, f"{len(fields)} text fields in the file dialog: {files.describe()}")
-    Atspi.EditableText.set_text_contents(fields[0], path)
-    wait_for("the file name written", lambda: Atspi.Text.get_text(fields[0], 0, -1) == path)
-    files.press("Apri")
-    app.wait_window_gone(FILE_DIALOG_TITLE)
+    app.answer_file_dialog(FILE_DIALOG_TITLE, path, "Apri")
 
 
 def kept_list(app):

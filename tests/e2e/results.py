@@ -12,7 +12,7 @@ import io
 import os
 import sqlite3
 
-from tessivo_e2e import CHOOSER_TITLE, Atspi, check, first_game, has_state, wait_for, walk
+from tessivo_e2e import CHOOSER_TITLE, Atspi, check, first_game, wait_for, walk
 
 RESULTS_TITLE = "Risultati"
 EXPORT_TITLE = "Esporta i risultati di tutti gli alunni"
@@ -63,13 +63,7 @@ def wait_named(window, role, name):
 def export_table(app, results, path):
     """"Esporta…", the file's path written in the save dialog's file name field, then "Salva"."""
     results.press("Esporta…")
-    files = app.wait_window(EXPORT_TITLE)
-    fields = [n for n in files.nodes(Atspi.Role.TEXT) if has_state(n, Atspi.StateType.EDITABLE)]
-    check(len(fields) == 1, f"{len(fields)} text fields in the file dialog: {files.describe()}")
-    Atspi.EditableText.set_text_contents(fields[0], path)
-    wait_for("the file name written", lambda: Atspi.Text.get_text(fields[0], 0, -1) == path)
-    files.press("Salva")
-    app.wait_window_gone(EXPORT_TITLE)
+    app.answer_file_dialog(EXPORT_TITLE, path, "Salva")
     wait_for(f"the table in {path}", lambda: os.path.exists(path)
              and any("sono nel file" in t for t in results.texts()), seen=results.describe)
 

@@ -804,6 +804,20 @@ class App:
 
     # The list chooser ---------------------------------------------------------------------------
 
+    def answer_file_dialog(self, title, path, button):
+        """Answers the file dialog titled `title`: `path` written in its file name field, then
+        `button` ("Apri", "Salva")."""
+        files = self.wait_window(title)
+        fields = [n for n in files.nodes(Atspi.Role.TEXT)
+                  if has_state(n, Atspi.StateType.EDITABLE)]
+        check(len(fields) == 1,
+              f"{len(fields)} text fields in the file dialog: {files.describe()}")
+        Atspi.EditableText.set_text_contents(fields[0], path)
+        wait_for("the file name written",
+                 lambda: Atspi.Text.get_text(fields[0], 0, -1) == path)
+        files.press(button)
+        self.wait_window_gone(title)
+
     def open_chooser(self, main):
         """Opens the chooser with "Liste" and returns it once it has the focus."""
         main.press("Liste")

@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <thread>
 
@@ -178,18 +176,13 @@ TEST_F(ResultsStoreTest, ALockHeldPastTheWaitIsAnError) {
   const ResultsStore impatient({folderPath(), false}, 50ms);
   ASSERT_EQ(impatient.record(annasFirstGame()), std::nullopt);
   {
-    QSqlDatabase holder = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"holder"_s);
-    holder.setDatabaseName(impatient.fileOf(u"Anna"_s));
-    ASSERT_TRUE(holder.open());
-    QSqlQuery lock(holder);
-    ASSERT_TRUE(lock.exec(u"BEGIN EXCLUSIVE"_s));
+    const test::FileHold hold(impatient.fileOf(u"Anna"_s), u"BEGIN EXCLUSIVE"_s);
+    ASSERT_TRUE(hold.isHeld());
     const auto error = impatient.record(annasSecondGame());
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind, ResultsError::Kind::Locked);
     EXPECT_TRUE(std::holds_alternative<ResultsError>(impatient.games(u"Anna"_s)));
-    lock.exec(u"ROLLBACK"_s);
   }
-  QSqlDatabase::removeDatabase(u"holder"_s);
   EXPECT_EQ(impatient.record(annasSecondGame()), std::nullopt);
   EXPECT_EQ(gamesOf(impatient, u"Anna"_s),
             (std::vector<PlayedGame>{annasFirstGame(), annasSecondGame()}));
@@ -247,18 +240,13 @@ TEST_F(ResultsStoreTest, ACheckOnALockedFileIsAnError) {
   const ResultsStore impatient({folderPath(), false}, 50ms);
   ASSERT_EQ(impatient.record(annasFirstGame()), std::nullopt);
   {
-    QSqlDatabase holder = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"holder"_s);
-    holder.setDatabaseName(impatient.fileOf(u"Anna"_s));
-    ASSERT_TRUE(holder.open());
-    QSqlQuery lock(holder);
     // Another writer holds the write lock.
-    ASSERT_TRUE(lock.exec(u"BEGIN IMMEDIATE"_s));
+    const test::FileHold hold(impatient.fileOf(u"Anna"_s), u"BEGIN IMMEDIATE"_s);
+    ASSERT_TRUE(hold.isHeld());
     const auto error = impatient.check(u"Anna"_s);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind, ResultsError::Kind::Locked);
-    lock.exec(u"ROLLBACK"_s);
   }
-  QSqlDatabase::removeDatabase(u"holder"_s);
   EXPECT_EQ(impatient.check(u"Anna"_s), std::nullopt);
 }
 

@@ -1,6 +1,28 @@
 #include "resultstestsupport.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 namespace tessivo::test {
+
+namespace {
+const QString kHolder = QStringLiteral("another program");
+}
+
+FileHold::FileHold(const QString& path, const QString& lockStatement) {
+  QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kHolder);
+  holder.setDatabaseName(path);
+  m_held = holder.open() && QSqlQuery(lockStatement, holder).isActive();
+}
+
+FileHold::~FileHold() {
+  {
+    QSqlDatabase holder = QSqlDatabase::database(kHolder, false);
+    holder.rollback();
+    holder.close();
+  }
+  QSqlDatabase::removeDatabase(kHolder);
+}
 
 AskedWord askedWord(const QString& marked, const QString& given, bool skipped) {
   const qsizetype open = marked.indexOf(u'[');

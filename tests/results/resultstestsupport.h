@@ -25,6 +25,23 @@ PlayedGame gameOf(const QString& pupil, const QDateTime& startedAt,
 // Game number `number` of `words` words: the words are "g<number>w<i>", so every row is known.
 PlayedGame numberedGame(const QString& pupil, int number, int words);
 
+// Another program's hold on a results file: a connection of its own that opens `path` and runs
+// `lockStatement` ("BEGIN IMMEDIATE" to hold the write lock, "BEGIN EXCLUSIVE" to keep readers
+// out too), and lets go when it goes. One at a time.
+class FileHold {
+ public:
+  FileHold(const QString& path, const QString& lockStatement);
+  ~FileHold();
+  FileHold(const FileHold&) = delete;
+  FileHold& operator=(const FileHold&) = delete;
+
+  // Whether the lock was taken.
+  bool isHeld() const { return m_held; }
+
+ private:
+  bool m_held = false;
+};
+
 }  // namespace tessivo::test
 
 namespace tessivo {

@@ -12,8 +12,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -22,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "../results/resultstestsupport.h"
 #include "childwidget.h"
@@ -43,6 +42,7 @@ using tessivo::Words;
 using tessivo::test::askedWord;
 using tessivo::test::childOf;
 using tessivo::test::FakeDesktop;
+using tessivo::test::FileHold;
 using tessivo::test::gameOf;
 using tessivo::test::TempDir;
 
@@ -309,25 +309,18 @@ void ResultsWindowTest::unreadableFiles() {
 
   const QString file = tessivo::pupilFileName(u"Luca"_s);
   const QString path = folder() + u'/' + file;
-  QSqlDatabase holder;
+  std::optional<FileHold> hold;
   if (locked) {
     QVERIFY(!store().record(gameOf(u"Luca"_s, utc(5, 9, 0), {askedWord(u"ca[n]e"_s, u"m"_s)})));
-    holder = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"holder"_s);
-    holder.setDatabaseName(path);
-    QVERIFY(holder.open());
-    QVERIFY(QSqlQuery(u"BEGIN EXCLUSIVE"_s, holder).isActive());
+    hold.emplace(path, u"BEGIN EXCLUSIVE"_s);
+    QVERIFY(hold->isHeld());
   } else {
     QFile damaged(path);
     QVERIFY(damaged.open(QIODevice::WriteOnly));
     damaged.write(QByteArray(4096, '\x5a'));
   }
   const auto window = openWindow();
-  if (holder.isOpen()) {
-    holder.rollback();
-    holder.close();
-  }
-  holder = {};
-  QSqlDatabase::removeDatabase(u"holder"_s);
+  hold.reset();
 
   const auto* table = childOf<QTableWidget>(window.get(), "pupils");
   QCOMPARE(table->rowCount(), 2);
