@@ -21,6 +21,7 @@
 #include "platform/panel.h"
 #include "platform/theme.h"
 #include "platform/voice.h"
+#include "platform/windowplacement.h"
 #include "platform/wordtext.h"
 #include "results/pupils.h"
 #include "results/resultsfolder.h"
@@ -82,9 +83,9 @@ MainWindow::MainWindow(Desktop& desktop, RandomSource& random, const QString& pr
       m_desktop(desktop),
       m_random(random),
       m_programFolder(programFolder),
-      m_game(*this, random),
       m_lesson(readLesson()),
       m_listsToPlay(listsToPlay),
+      m_game(*this, random),
       m_gate(new InputGate(this)),
       m_pupil(desktopPupil()),
       m_results(std::make_unique<ResultsWriter>(resultsFolder(), std::chrono::seconds(5), this)) {
@@ -104,6 +105,10 @@ MainWindow::MainWindow(Desktop& desktop, RandomSource& random, const QString& pr
   // Keys are watched on the native window, where they arrive before any control sees them.
   create();
   windowHandle()->installEventFilter(this);
+  runAfterFirstPaint(this, [this] {
+    m_painted = true;
+    if (std::exchange(m_checkWaiting, false)) checkResults();
+  });
 }
 
 MainWindow::~MainWindow() {
@@ -576,7 +581,18 @@ void MainWindow::newGame() {
     return;
   }
   // A pupil whose games cannot be kept hears so now, not after the game.
-  if (keepsResults()) m_results->check(m_pupil);
+  checkResults();
+}
+
+void MainWindow::checkResults() {
+  if (!keepsResults()) return;
+  // Not before the window is on screen: opening the database loads a driver, which would
+  // delay the first frame.
+  if (!m_painted) {
+    m_checkWaiting = true;
+    return;
+  }
+  m_results->check(m_pupil);
 }
 
 void MainWindow::choosePupil() {
@@ -702,8 +718,8 @@ void MainWindow::showGameOver(const GameOver& over) {
   keepGame();
   showPlayState(PlayState::Over);
   // The score of the whole game stays on screen, also after a last word skipped.
-  m_score->setText(
-      scoreText({.offered = 0, .right = false, .score = over.score, .asked = over.asked}));
+  m_score->setText(scoreText(
+      {.offered = 0, .right = false, .score = over.score, .asked = over.asked, .rightWord = {}}));
   // The words to practise as the words are written; the list's own are played again.
   GameOver end = over;
   for (Word& word : end.missed) word = inCase(word, m_lesson.letterCase);
@@ -714,7 +730,9 @@ void MainWindow::showGameOver(const GameOver& over) {
   m_announcer->flush();
   // The box offers the missed words again (when there are), the same list again, or to stay on
   // the ended game; Enter takes the first, Esc the last.
-  Question question{.headline = praise(end), .text = finalMessage(end), .buttons = {}};
+  Question question;
+  question.headline = praise(end);
+  question.text = finalMessage(end);
   if (!end.missed.empty()) question.buttons << kRepeatMissed;
   question.buttons << kNewGame << kCloseFinalMessage;
   question.escapeButton = static_cast<int>(question.buttons.size()) - 1;

@@ -136,6 +136,8 @@ class MainWindow : public QWidget, private GameView {
   void showTitle();
   // Whether the games of the pupil playing are kept (never the guest's).
   bool keepsResults() const;
+  // Checks that the games of the pupil playing can be kept: a failure is told at once.
+  void checkResults();
   // Hands the game noted so far to the results writer (when it has a word ended) and closes the
   // journal: at the game's end, and before a game under way is left.
   void keepGame();
@@ -207,6 +209,9 @@ class MainWindow : public QWidget, private GameView {
   std::unique_ptr<ResultsWriter> m_results;
   // A failure to keep results has been told, and no game has been kept since.
   bool m_resultsFailureTold = false;
+  // The window has been painted; a check of the results waits for that.
+  bool m_painted = false;
+  bool m_checkWaiting = false;
 
   bool m_firstShown = false;
   // The key last let go (its scan code) and when, by the windowing system's clock.

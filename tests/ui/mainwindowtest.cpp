@@ -2005,7 +2005,8 @@ void MainWindowTest::lessonSettings() {
   // without it, so that the school's next default reaches it.
   const tessivo::Lesson chosen{.hide = tessivo::HideTarget::CuQu,
                                .letterCase = tessivo::LetterCase::AsInList,
-                               .wordsPerGame = 10};
+                               .wordsPerGame = 10,
+                               .listsInPlay = {}};
   QVERIFY(tessivo::writeLesson(chosen));
   QCOMPARE(tessivo::readLesson(), chosen);
   QVERIFY(tessivo::writeLesson(tessivo::readLesson()));
