@@ -14,7 +14,10 @@
 // gioca?" from the class's pupils file, then named in the caption); what becomes of each word is
 // noted in a journal (`m_journal`, plain C++, told the time of each event), and a game ended, or
 // left with words ended, is handed to the results writer (`m_results`), which writes it to the
-// pupil's file on its own thread, so that the window never waits for a disk.
+// pupil's file on its own thread, so that the window never waits for a disk. The teacher's
+// "Risultati", opened from the chooser, reads the pupils' files in a window of its own
+// (resultswindow.h); a review asked for there is played here, for that pupil, as a game of the
+// words the pupil missed most often ("Giulia (ripasso)").
 //
 // The player's input arrives as the window's own commands and answers, never as events kept for
 // later: typed characters through a key preview on the native window (so a character is judged
