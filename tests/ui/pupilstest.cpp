@@ -403,8 +403,8 @@ void PupilsTest::resultsThatCannotBeKeptAreToldOnce() {
   f.whenChooserOpens([](QDialog* chooser) { chooser->accept(); });
   MainWindow& w = f.open();
   QTRY_VERIFY(w.game().hasWord());
-  f.waitForResults();
-  QCOMPARE(resultsNotices(f.desktop).size(), 1);  // told at the game's start
+  // Told at the game's start, once the window has been painted.
+  QTRY_COMPARE(resultsNotices(f.desktop).size(), 1);
   for (int game = 1; game <= 2; ++game) {
     f.answer(false);
     f.answer(true);
