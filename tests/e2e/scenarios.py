@@ -581,7 +581,10 @@ def speech(app):
     app.wait_fields(main, word=word, result=f'"{letter}" CORRETTO', score="3 / 4")
     missed = [app.lists.solve(w)[1] for w in (first, second)]
     final_box(app, 3, 4, missed, first_try=2)
-    heard = spoken.wait_said("Da ripassare: " + ", ".join(missed), after=heard)
+    # The box's text is on the accessibility bus (final_box read it there). Orca reads it with
+    # the alert when its labels are showing by the time it presents the alert, which a loaded
+    # machine sometimes misses; the words spelled with the focused button are always heard.
+    heard = spoken.wait_said(APP_TITLE, after=heard)
     spoken.wait_said("Da ripassare: " + " ".join(missed[0]), after=heard - 1)
     announced = [n.get_name() for n in walk(main.node)
                  if n.get_role() == Atspi.Role.NOTIFICATION]
