@@ -218,6 +218,14 @@ std::optional<ResultsError> withPupil(std::optional<ResultsError> error, const Q
   return error;
 }
 
+// Makes `pupil`'s file at `path` in `folder` (and the folder) where they are missing.
+std::optional<ResultsError> makePupilFile(const ResultsFolder& folder, const QString& path,
+                                          const QString& pupil) {
+  if (auto error = noDriver(pupil)) return error;
+  if (auto error = withPupil(makeFolder(folder), pupil)) return error;
+  return makeFile(path, folder.shared, pupil);
+}
+
 }  // namespace
 
 ResultsStore::ResultsStore(ResultsFolder folder, std::chrono::milliseconds busyTimeout)
@@ -229,10 +237,8 @@ QString ResultsStore::fileOf(const QString& pupil) const {
 
 std::optional<ResultsError> ResultsStore::record(const PlayedGame& game) const {
   if (isGuest(game.pupil) || game.words.empty()) return std::nullopt;
-  if (auto error = noDriver(game.pupil)) return error;
-  if (auto error = withPupil(makeFolder(m_folder), game.pupil)) return error;
   const QString path = fileOf(game.pupil);
-  if (auto error = makeFile(path, m_folder.shared, game.pupil)) return error;
+  if (auto error = makePupilFile(m_folder, path, game.pupil)) return error;
 
   const Connection connection(path, false, m_busyTimeout);
   if (connection.openError()) return databaseError(*connection.openError(), game.pupil, path);
@@ -277,10 +283,8 @@ std::optional<ResultsError> ResultsStore::record(const PlayedGame& game) const {
 
 std::optional<ResultsError> ResultsStore::check(const QString& pupil) const {
   if (isGuest(pupil)) return std::nullopt;
-  if (auto error = noDriver(pupil)) return error;
-  if (auto error = withPupil(makeFolder(m_folder), pupil)) return error;
   const QString path = fileOf(pupil);
-  if (auto error = makeFile(path, m_folder.shared, pupil)) return error;
+  if (auto error = makePupilFile(m_folder, path, pupil)) return error;
 
   const Connection connection(path, false, m_busyTimeout);
   if (connection.openError()) return databaseError(*connection.openError(), pupil, path);

@@ -41,6 +41,11 @@ namespace tessivo {
 
 namespace {
 
+// Whether the games of `pupil` are kept: never the guest's, nor those of a nameless player.
+bool keepsResultsOf(const QString& pupil) {
+  return !pupil.isEmpty() && !isGuest(pupil);
+}
+
 constexpr int kMargin = 6;
 constexpr QSize kClientSize(633, 445);
 const QString kNoWordText = QStringLiteral("Parola da completare");
@@ -550,11 +555,11 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (!m_firstShown) {
     m_firstShown = true;
     // With a class's pupils file the pupil says who plays first, once the window is on screen.
-    if (pupilsFile().isEmpty()) {
+    if (const QString pupils = pupilsFile(); pupils.isEmpty()) {
       newGame();
     } else {
-      QTimer::singleShot(0, this, [this] {
-        choosePupil();
+      QTimer::singleShot(0, this, [this, pupils] {
+        choosePupil(pupils);
         newGame();
       });
     }
@@ -585,7 +590,7 @@ void MainWindow::newGame() {
 }
 
 void MainWindow::checkResults() {
-  if (!keepsResults()) return;
+  if (!keepsResultsOf(m_pupil)) return;
   // Not before the window is on screen: opening the database loads a driver, which would
   // delay the first frame.
   if (!m_painted) {
@@ -595,8 +600,8 @@ void MainWindow::checkResults() {
   m_results->check(m_pupil);
 }
 
-void MainWindow::choosePupil() {
-  std::variant<QStringList, ResultsError> names = pupilNames();
+void MainWindow::choosePupil(const QString& pupilsFile) {
+  std::variant<QStringList, ResultsError> names = readPupilNames(pupilsFile);
   if (const ResultsError* error = std::get_if<ResultsError>(&names)) {
     m_desktop.showError(this, pupilsFileErrorText(*error));
     return;
@@ -618,14 +623,10 @@ void MainWindow::showTitle() {
                      : m_listsTitle);
 }
 
-bool MainWindow::keepsResults() const {
-  return !m_pupil.isEmpty() && !isGuest(m_pupil);
-}
-
 void MainWindow::keepGame() {
   // The game is kept for the pupil who played it, whoever plays next.
   std::optional<PlayedGame> game = m_journal.finish(QDateTime::currentDateTimeUtc());
-  if (game && !game->pupil.isEmpty() && !isGuest(game->pupil)) m_results->record(*game);
+  if (game && keepsResultsOf(game->pupil)) m_results->record(*game);
 }
 
 void MainWindow::onResultsFailed(const ResultsError& error) {

@@ -131,14 +131,12 @@ class MainWindow : public QWidget, private GameView {
   // What the hint says while no game can be played.
   QString noGameHint() const;
   void newGame();
-  // Who plays, from the class's pupils file, asked before the first game; none asked without
-  // the file, nor when it cannot be read (which is said): the desktop's user plays.
-  void choosePupil();
+  // Who plays, from the class's pupils file `pupilsFile`, asked before the first game; when it
+  // cannot be read (which is said), the desktop's user plays.
+  void choosePupil(const QString& pupilsFile);
   // `pupil` plays the games from now on (named in the caption).
   void setPupil(const QString& pupil);
   void showTitle();
-  // Whether the games of the pupil playing are kept (never the guest's).
-  bool keepsResults() const;
   // Checks that the games of the pupil playing can be kept: a failure is told at once.
   void checkResults();
   // Hands the game noted so far to the results writer (when it has a word ended) and closes the

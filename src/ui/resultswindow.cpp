@@ -245,13 +245,13 @@ void ResultsWindow::loadPupil(const QString& pupil) {
   m_mostMissed->clear();
   m_missKinds->clear();
   if (pupil.isEmpty()) {
-    showDetailsText(m_listed.isEmpty() ? QString()
-                                       : QStringLiteral("Scegli un alunno per vedere i suoi "
-                                                        "errori."));
+    m_details->setText(m_listed.isEmpty() ? QString()
+                                          : QStringLiteral("Scegli un alunno per vedere i suoi "
+                                                           "errori."));
     updateButtons();
     return;
   }
-  showDetailsText(kLoading);
+  m_details->setText(kLoading);
   runInBackground(
       [store = m_store, pupil]() -> ReportOrError {
         auto games = store.games(pupil);
@@ -261,7 +261,7 @@ void ResultsWindow::loadPupil(const QString& pupil) {
       [this, pupil, request](const ReportOrError& answer) {
         if (request != m_pupilRequest) return;  // another pupil was selected meanwhile
         if (const ResultsError* error = std::get_if<ResultsError>(&answer)) {
-          showDetailsText(resultsErrorText(*error) + u'.');
+          m_details->setText(resultsErrorText(*error) + u'.');
           return;
         }
         showReport(pupil, std::get<PupilReport>(answer));
@@ -277,13 +277,9 @@ void ResultsWindow::showReport(const QString& pupil, const PupilReport& report) 
   for (const MissKindCount& kind : report.missKinds) {
     m_missKinds->addItem(QStringLiteral("%1: %2").arg(missKindName(kind.kind)).arg(kind.times));
   }
-  showDetailsText(report.mostMissed.empty()
-                      ? QStringLiteral("%1 non ha sbagliato nessuna parola.").arg(pupil)
-                      : QStringLiteral("Gli errori di %1:").arg(pupil));
-}
-
-void ResultsWindow::showDetailsText(const QString& text) {
-  m_details->setText(text);
+  m_details->setText(report.mostMissed.empty()
+                         ? QStringLiteral("%1 non ha sbagliato nessuna parola.").arg(pupil)
+                         : QStringLiteral("Gli errori di %1:").arg(pupil));
 }
 
 void ResultsWindow::updateButtons() {

@@ -51,7 +51,6 @@ class ResultsWindow : public PlainDialog {
   QString selectedPupil() const;
   void loadPupil(const QString& pupil);
   void showReport(const QString& pupil, const PupilReport& report);
-  void showDetailsText(const QString& text);
   void updateButtons();
 
   void review();
