@@ -46,9 +46,9 @@
 #include <QTimer>
 #include <variant>
 
+#include "core/wordcollator.h"
 #include "lists/listfile.h"
 #include "lists/listfolder.h"
-#include "lists/wordcollator.h"
 #include "platform/desktop.h"
 #include "platform/theme.h"
 #include "platform/voice.h"

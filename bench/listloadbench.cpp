@@ -39,8 +39,9 @@
 #include <variant>
 #include <vector>
 
+#include "core/textdecoder.h"
+#include "core/wordcollator.h"
 #include "lists/listfile.h"
-#include "lists/wordcollator.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ int phases(const QString& path) {
   }
   QByteArray bytes = file.readAll();
   const double read = lap();
-  const QString text = tessivo::decodeListText(std::exchange(bytes, {}));
+  const QString text = tessivo::decodeText(std::exchange(bytes, {}));
   const double decode = lap();
   const qsizetype count = tessivo::countListWords(text);
   const double countSeconds = lap();

@@ -1,8 +1,8 @@
 #include "lists/listdraw.h"
 
+#include "core/wordcollator.h"
 #include "lists/listfile.h"
 #include "lists/listfolder.h"
-#include "lists/wordcollator.h"
 
 namespace tessivo {
 

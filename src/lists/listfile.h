@@ -19,15 +19,6 @@ inline constexpr qint64 kMaxListFileBytes = qint64{64} << 20;
 // The most lines (words, blank ones included) a list file may hold.
 inline constexpr qsizetype kMaxListLines = 1'000'000;
 
-// The text of a list file's bytes: UTF-16 after a UTF-16 byte-order mark, UTF-8 after a UTF-8
-// one or when the bytes are valid UTF-8, code page 1252 otherwise (also for bytes that are not
-// valid in the encoding their mark names). The mark is dropped and the text composed (NFC).
-QString decodeListText(QByteArrayView bytes);
-
-// Whether `bytes` are a word processor's document (a zip such as .docx or .odt, RTF, or an OLE
-// compound file such as .doc) rather than plain text.
-bool isWordProcessorFile(QByteArrayView bytes);
-
 // The words of a list text by the line rules: a line ends at LF or CR LF; a CR not followed by
 // LF is dropped; a Ctrl-Z at the start of a line ends the text; a NUL cuts the line there; the
 // end of the text ends the last line, and a text that ends right after a line end has no word

@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <cerrno>
 
+#include "core/datafolder.h"
+
 namespace tessivo {
 
 namespace {
@@ -26,17 +28,6 @@ ListError unreadableFolder(const QString& folder, int err) {
 }
 
 }  // namespace
-
-QString userDataFolder() {
-  // Qt takes a relative XDG_DATA_HOME as it is, where the XDG base directory rules say to use
-  // the default, and takes the root folder for an unset HOME, where no user keeps lists.
-  if (QDir::isAbsolutePath(qEnvironmentVariable("XDG_DATA_HOME"))) {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  }
-  const QString home = qEnvironmentVariable("HOME");
-  return QDir::isAbsolutePath(home) ? QDir::cleanPath(home) + QLatin1StringView("/.local/share")
-                                    : QString();
-}
 
 QString listFolderIn(const QString& programFolder) {
   return withSlash(programFolder) + QLatin1StringView("tutte_le_liste/");

@@ -15,10 +15,6 @@ QString listFolderIn(const QString& programFolder);
 // "~/.local/share"), or an empty text when neither names an absolute path.
 QString userListFolder();
 
-// The user's data folder ($XDG_DATA_HOME, by default ~/.local/share), or an empty text when it
-// cannot be an absolute path (a relative XDG_DATA_HOME is not used, nor an unset HOME).
-QString userDataFolder();
-
 // The folders that lists are looked for in, in order of precedence, each ending with '/': the
 // user's, then "tessivo/tutte_le_liste/" under each folder of $XDG_DATA_DIRS (by default
 // /usr/local/share, then /usr/share), last the one inside `programFolder`. Nothing is looked

@@ -4,13 +4,15 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
+#include <cerrno>
 #include <vector>
 
-#include "lists/listfile.h"
-#include "lists/listfolder.h"
+#include "core/datafolder.h"
+#include "core/textdecoder.h"
 
 namespace tessivo {
 
@@ -34,8 +36,8 @@ bool isGuest(const QString& pupil) {
 
 QString pupilOfAccount(QByteArrayView gecos, QByteArrayView login) {
   if (const qsizetype comma = gecos.indexOf(','); comma >= 0) gecos.truncate(comma);
-  const QString fullName = decodeListText(gecos).simplified();
-  return fullName.isEmpty() ? decodeListText(login).trimmed() : fullName;
+  const QString fullName = decodeText(gecos).simplified();
+  return fullName.isEmpty() ? decodeText(login).trimmed() : fullName;
 }
 
 QString desktopPupil() {
@@ -44,7 +46,7 @@ QString desktopPupil() {
   passwd entry{};
   passwd* found = nullptr;
   if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) {
-    return decodeListText(qgetenv("USER")).trimmed();
+    return decodeText(qgetenv("USER")).trimmed();
   }
   return pupilOfAccount(found->pw_gecos ? QByteArrayView(found->pw_gecos) : QByteArrayView(),
                         found->pw_name ? QByteArrayView(found->pw_name) : QByteArrayView());
@@ -66,19 +68,32 @@ QString pupilsFile() {
 }
 
 std::variant<QStringList, ResultsError> readPupilNames(const QString& path) {
-  std::variant<Words, ListError> read = readListFile(path, kMaxPupilsFileBytes);
-  if (const auto* error = std::get_if<ListError>(&read)) {
-    ResultsError unreadable;
-    unreadable.kind = ResultsError::Kind::PupilsFileUnreadable;
-    unreadable.path = path;
-    unreadable.systemError = error->systemError;
-    return unreadable;
-  }
+  const auto unreadable = [&path](int systemError) {
+    ResultsError error;
+    error.kind = ResultsError::Kind::PupilsFileUnreadable;
+    error.path = path;
+    error.systemError = systemError;
+    return error;
+  };
+  errno = 0;
+  const QFileInfo info(path);
+  if (!info.exists()) return unreadable(errno != 0 ? errno : ENOENT);
+  if (info.isDir()) return unreadable(EISDIR);
+  // A pipe or a device named so is no list of names (and a pipe may never end).
+  if (!info.isFile()) return unreadable(0);
+  QFile file(path);
+  if (file.size() > kMaxPupilsFileBytes) return unreadable(0);
+  errno = 0;
+  if (!file.open(QIODevice::ReadOnly)) return unreadable(errno != 0 ? errno : EIO);
+  const QByteArray bytes = file.read(kMaxPupilsFileBytes + 1);
+  if (file.error() != QFileDevice::NoError) return unreadable(EIO);
+  if (bytes.size() > kMaxPupilsFileBytes || isWordProcessorFile(bytes)) return unreadable(0);
   // Inner runs of white space count as one, as the teacher sees them.
   QStringList names;
   QSet<QString> seen;
-  for (const Word& line : std::get<Words>(read)) {
-    const QString name = line.simplified();
+  const QString text = decodeText(bytes);
+  for (const QStringView line : QStringView(text).split(u'\n')) {
+    const QString name = line.toString().simplified();
     if (name.isEmpty() || seen.contains(name)) continue;
     seen.insert(name);
     names << name;

@@ -1,17 +1,14 @@
 #include "results/resultsfolder.h"
 
 #include <QCryptographicHash>
-#include <QDir>
-#include <QSettings>
 
-#include "core/settingsfiles.h"
-#include "lists/listfolder.h"
+#include "core/datafolder.h"
+#include "core/settings.h"
 
 namespace tessivo {
 
 namespace {
 
-const QString kFolderKey = QStringLiteral("risultati/cartella");
 constexpr QLatin1StringView kExtension(".sqlite");
 constexpr qsizetype kMaxNameBytes = 120;
 
@@ -21,13 +18,8 @@ bool isForbidden(QChar c) {
 
 }  // namespace
 
-ResultsFolder resultsFolder() {
-  for (const QString& file : settingsFiles()) {
-    const QSettings settings(file, QSettings::IniFormat);
-    const QString folder = settings.value(kFolderKey).toString().trimmed();
-    // A relative folder would depend on where the game is started.
-    if (QDir::isAbsolutePath(folder)) return {QDir::cleanPath(folder), true};
-  }
+ResultsFolder resultsFolder(const Settings& settings) {
+  if (const QString folder = settings.resultsFolder(); !folder.isEmpty()) return {folder, true};
   const QString data = userDataFolder();
   if (data.isEmpty()) return {};
   return {data + QLatin1StringView("/tessivo/risultati"), false};

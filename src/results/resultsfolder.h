@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "core/settings.h"
+
 namespace tessivo {
 
 // Where the pupils' result files are.
@@ -13,10 +15,9 @@ struct ResultsFolder {
   bool shared = false;
 };
 
-// The folder of the settings' [risultati] cartella (an absolute path; the user's tessivo.conf
-// first, then the system's in XDG_CONFIG_DIRS), else XDG_DATA_HOME/tessivo/risultati. Its path
-// is empty when neither can be had (no absolute XDG_DATA_HOME or HOME).
-ResultsFolder resultsFolder();
+// The folder of the settings' [risultati] cartella, else XDG_DATA_HOME/tessivo/risultati. Its
+// path is empty when neither can be had (no absolute XDG_DATA_HOME or HOME).
+ResultsFolder resultsFolder(const Settings& settings = Settings());
 
 // The name of `pupil`'s result file in the folder: the name as it is, with ".sqlite", where it
 // is a safe file name. Characters a file name cannot hold ('/', '\', NUL and other controls, and

@@ -18,7 +18,7 @@
 #include <cstring>
 #include <utility>
 
-#include "lists/wordcollator.h"
+#include "core/wordcollator.h"
 #include "results/pupils.h"
 #include "results/resultscsv.h"
 

@@ -11,15 +11,17 @@
 #include <QPushButton>
 #include <utility>
 
+#include "core/wordcollator.h"
+#include "game/game.h"
 #include "lists/listfile.h"
 #include "lists/listfolder.h"
-#include "lists/wordcollator.h"
 #include "platform/desktop.h"
 #include "platform/panel.h"
 #include "platform/panelbutton.h"
 #include "platform/theme.h"
 #include "platform/windowplacement.h"
 #include "ui/gametexts.h"
+#include "ui/lessonnames.h"
 #include "ui/listerrortext.h"
 
 namespace tessivo {

@@ -9,10 +9,10 @@
 #include <QString>
 #include <array>
 
+#include "core/lesson.h"
 #include "core/words.h"
 #include "lists/listdraw.h"
 #include "platform/plaindialog.h"
-#include "ui/lesson.h"
 #include "ui/wordlistmodel.h"
 
 class QButtonGroup;

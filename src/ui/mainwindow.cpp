@@ -10,9 +10,10 @@
 #include <QWindow>
 #include <utility>
 
+#include "core/settings.h"
+#include "core/wordcollator.h"
 #include "lists/listfile.h"
 #include "lists/listfolder.h"
-#include "lists/wordcollator.h"
 #include "platform/accessiblerole.h"
 #include "platform/announcer.h"
 #include "platform/appinfo.h"
@@ -29,7 +30,7 @@
 #include "ui/aboutdialog.h"
 #include "ui/commandbar.h"
 #include "ui/gametexts.h"
-#include "ui/lessonsettings.h"
+#include "ui/lessonnames.h"
 #include "ui/letterkeyboard.h"
 #include "ui/listerrortext.h"
 #include "ui/pupilchooser.h"
@@ -88,7 +89,7 @@ MainWindow::MainWindow(Desktop& desktop, RandomSource& random, const QString& pr
       m_desktop(desktop),
       m_random(random),
       m_programFolder(programFolder),
-      m_lesson(readLesson()),
+      m_lesson(Settings().lesson()),
       m_listsToPlay(listsToPlay),
       m_game(*this, random),
       m_gate(new InputGate(this)),
@@ -234,7 +235,7 @@ void MainWindow::setListChooser(ListChooser* chooser) {
             m_lesson = lesson;
             // Kept for the next start; a settings file that cannot be written changes nothing
             // in this game.
-            writeLesson(lesson);
+            Settings().setLesson(lesson);
             play(list, drawIndex);
           });
   connect(chooser, &ListChooser::resultsRequested, this, &MainWindow::showResults);
@@ -510,7 +511,7 @@ void MainWindow::tellGoneLists(const QStringList& gone, bool given) {
                      "La lista \"%1\" (file \"%2\") non c'è più e non è più sempre in gioco")
                      .arg(listName(path), path);
   }
-  if (!given) writeLesson(m_lesson);
+  if (!given) Settings().setLesson(m_lesson);
   m_desktop.showMessage(isVisible() ? this : nullptr, sentences.join(QStringLiteral(".\n")) + u'.');
 }
 
@@ -579,8 +580,8 @@ void MainWindow::newGame() {
   // A review's words come from many lists: it is kept as a review.
   m_journal.start(m_pupil, QDateTime::currentDateTimeUtc(),
                   m_review ? QStringLiteral("ripasso") : m_played.name, m_played.path,
-                  hideChoice(m_lesson.hide).key);
-  m_game.newGame(m_played.words, m_lesson.gameOptions());
+                  hideKey(m_lesson.hide));
+  m_game.newGame(m_played.words, {.wordsPerGame = m_lesson.wordsPerGame, .hide = m_lesson.hide});
   if (!m_game.hasWord()) {
     showPlayState(PlayState::NoGame);
     return;

@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/lesson.h"
 #include "core/randomsource.h"
 #include "core/words.h"
 #include "game/game.h"
@@ -41,7 +42,6 @@
 #include "platform/recordings.h"
 #include "results/gamejournal.h"
 #include "results/resultserror.h"
-#include "ui/lesson.h"
 #include "ui/listchooser.h"
 
 class QKeyEvent;

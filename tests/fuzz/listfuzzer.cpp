@@ -1,6 +1,6 @@
 // libFuzzer target over reading list files: the bytes of one input are a list file's bytes.
 //
-// - decodeListText must give the text of a plain reference: UTF-16 after its mark when the rest
+// - decodeText must give the text of a plain reference: UTF-16 after its mark when the rest
 //   is whole UTF-16 with every surrogate paired, UTF-8 after its mark or without one when the
 //   bytes are well-formed UTF-8 (both judged here byte by byte, not by Qt), code page 1252
 //   otherwise; decoded by QStringDecoder and composed by QString::normalized.
@@ -24,9 +24,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/textdecoder.h"
+#include "core/wordcollator.h"
 #include "core/words.h"
 #include "lists/listfile.h"
-#include "lists/wordcollator.h"
 
 namespace tessivo {
 namespace {
@@ -219,8 +220,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace tessivo;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-  const QString text = decodeListText(view(bytes));
-  if (text != referenceText(bytes)) fail("decodeListText differs from the reference");
+  const QString text = decodeText(view(bytes));
+  if (text != referenceText(bytes)) fail("decodeText differs from the reference");
   checkLines(text, "the words of the decoded text differ from the line rules");
   // Every byte a character of its own: the line rules on text that decoding has not shaped.
   const QString latin1 = QString::fromLatin1(view(bytes));

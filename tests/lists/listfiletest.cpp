@@ -20,7 +20,8 @@
 #include <thread>
 #include <variant>
 
-#include "lists/wordcollator.h"
+#include "core/textdecoder.h"
+#include "core/wordcollator.h"
 #include "support/testsupport.h"
 #include "ui/listerrortext.h"
 
@@ -207,7 +208,7 @@ TEST_P(ListTextTest, ReadFromFile) {
 
 TEST_P(ListTextTest, CountedAsMany) {
   // The count that decides whether a list has too many lines is the number of its words.
-  const QString text = decodeListText(GetParam().bytes);
+  const QString text = decodeText(GetParam().bytes);
   EXPECT_EQ(countListWords(text), static_cast<qsizetype>(GetParam().words.size()));
 }
 

@@ -21,8 +21,9 @@
 #include <string>
 #include <variant>
 
+#include "core/textdecoder.h"
+#include "core/wordcollator.h"
 #include "lists/listfile.h"
-#include "lists/wordcollator.h"
 #include "support/testsupport.h"
 #include "ui/listerrortext.h"
 
@@ -113,7 +114,7 @@ TEST(ListTextOutOfMemory, EachFailedAllocationThrowsAndLeavesNothingBehind) {
       SCOPED_TRACE("allocation " + std::to_string(number));
       failAllocation(number);
       try {
-        Words words = splitListText(decodeListText(QByteArrayView(c.bytes)));
+        Words words = splitListText(decodeText(QByteArrayView(c.bytes)));
         test::italian().sort(words);
         failNone();
         EXPECT_EQ(words, c.words);

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/randomsource.h"
+#include "core/wordcollator.h"
 #include "core/words.h"
 #include "game/gameview.h"
-#include "lists/wordcollator.h"
 
 // A word in failure messages: printable ASCII as it is, every other character as \uXXXX, so
 // that marks, controls and look-alike letters show; long words shortened with their length.

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "childwidget.h"
+#include "core/settings.h"
 #include "fakedesktop.h"
 #include "platform/announcer.h"
 #include "platform/inputgate.h"
@@ -35,7 +36,7 @@
 #include "platform/wordtext.h"
 #include "support/testsupport.h"
 #include "ui/gametexts.h"
-#include "ui/lessonsettings.h"
+#include "ui/lessonnames.h"
 #include "ui/listchooser.h"
 #include "ui/mainwindow.h"
 
@@ -1902,8 +1903,8 @@ void MainWindowTest::lessonFromTheChooser() {
   QCOMPARE(f.result(), result);
   f.endPause();
   // Kept for the next start.
-  QCOMPARE(tessivo::hideChoice(tessivo::readLesson().hide).name, hide);
-  QCOMPARE(tessivo::readLesson().letterCase == tessivo::LetterCase::AsInList,
+  QCOMPARE(tessivo::hideChoice(tessivo::Settings().lesson().hide).name, hide);
+  QCOMPARE(tessivo::Settings().lesson().letterCase == tessivo::LetterCase::AsInList,
            letterCase == u"Come nella lista"_s);
 }
 
@@ -1945,7 +1946,7 @@ void MainWindowTest::noWordFitsTheChoice() {
   QCOMPARE(f.desktop.messages.size(), 1);
   QVERIFY2(f.desktop.messages[0].contains(u"«Le doppie»"_s), qPrintable(f.desktop.messages[0]));
   QCOMPARE(f.word(), word);
-  QCOMPARE(tessivo::readLesson(), tessivo::Lesson{});
+  QCOMPARE(tessivo::Settings().lesson(), tessivo::Lesson{});
 }
 
 void MainWindowTest::lessonSettings_data() {
@@ -1996,7 +1997,7 @@ void MainWindowTest::lessonSettings() {
   if (!school.isNull()) dir.write("xdg/tessivo/tessivo.conf", school.toLatin1().toStdString());
   if (!user.isNull()) dir.write("config/tessivo/tessivo.conf", user.toLatin1().toStdString());
 
-  const tessivo::Lesson read = tessivo::readLesson();
+  const tessivo::Lesson read = tessivo::Settings().lesson();
   QCOMPARE(int(read.hide), hide);
   QCOMPARE(int(read.letterCase), letterCase);
   QCOMPARE(read.wordsPerGame, words);
@@ -2007,10 +2008,10 @@ void MainWindowTest::lessonSettings() {
                                .letterCase = tessivo::LetterCase::AsInList,
                                .wordsPerGame = 10,
                                .listsInPlay = {}};
-  QVERIFY(tessivo::writeLesson(chosen));
-  QCOMPARE(tessivo::readLesson(), chosen);
-  QVERIFY(tessivo::writeLesson(tessivo::readLesson()));
-  QCOMPARE(tessivo::readLesson(), chosen);
+  QVERIFY(tessivo::Settings().setLesson(chosen));
+  QCOMPARE(tessivo::Settings().lesson(), chosen);
+  QVERIFY(tessivo::Settings().setLesson(tessivo::Settings().lesson()));
+  QCOMPARE(tessivo::Settings().lesson(), chosen);
 }
 
 void MainWindowTest::listsKeptInPlay() {
@@ -2035,7 +2036,7 @@ void MainWindowTest::listsKeptInPlay() {
   });
   f.click(f.child<QAbstractButton>("lists"));
   QCOMPARE(shownName, u"In mostra: mia"_s);
-  QCOMPARE(tessivo::readLesson().listsInPlay, QStringList{mine});
+  QCOMPARE(tessivo::Settings().lesson().listsInPlay, QStringList{mine});
   QCOMPARE(w.game().shownWord().size(), 4);
 
   // The next start, and "Nuove liste", begin with it. (The chooser goes with its window.)
@@ -2054,7 +2055,7 @@ void MainWindowTest::listsKeptInPlay() {
   QCOMPARE(f.desktop.messages.size(), 1);
   QVERIFY2(f.desktop.messages[0].contains(u"non è più sempre in gioco"_s),
            qPrintable(f.desktop.messages[0]));
-  QCOMPARE(tessivo::readLesson().listsInPlay, QStringList{});
+  QCOMPARE(tessivo::Settings().lesson().listsInPlay, QStringList{});
   QVERIFY(f.child<QLabel>("listLabel")->text() != u"mia :"_s);
   QVERIFY(f.desktop.errors.isEmpty());
 }
@@ -2070,7 +2071,7 @@ void MainWindowTest::listsGivenToPlay() {
   QCOMPARE(f.child<QLabel>("listLabel")->text(), u"mia :"_s);
   QCOMPARE(f.desktop.messages.size(), 1);
   QVERIFY2(f.desktop.messages[0].contains(u"manca"_s), qPrintable(f.desktop.messages[0]));
-  QCOMPARE(tessivo::readLesson().listsInPlay, QStringList{});
+  QCOMPARE(tessivo::Settings().lesson().listsInPlay, QStringList{});
 }
 
 void MainWindowTest::leavingAGameAsksFirst_data() {

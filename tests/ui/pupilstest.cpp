@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "childwidget.h"
+#include "core/settings.h"
 #include "fakedesktop.h"
 #include "platform/inputgate.h"
 #include "platform/theme.h"
@@ -26,7 +27,6 @@
 #include "results/resultsstore.h"
 #include "results/resultswriter.h"
 #include "support/testsupport.h"
-#include "ui/lesson.h"
 #include "ui/mainwindow.h"
 #include "ui/resultserrortext.h"
 
@@ -296,7 +296,7 @@ void PupilsTest::aGameToTheEndIsKept() {
   QCOMPARE(games.size(), std::size_t{1});
   const PlayedGame& game = games[0];
   QCOMPARE(game.pupil, u"Giulia"_s);
-  QCOMPARE(game.hideKey, tessivo::hideChoice(tessivo::HideTarget::AnyLetter).key);
+  QCOMPARE(game.hideKey, tessivo::hideKey(tessivo::HideTarget::AnyLetter));
   QVERIFY(game.listPath.endsWith(u".txt"_s));
   QCOMPARE(game.words.size(), std::size_t{2});
   QCOMPARE(game.words[0].word, firstWord);

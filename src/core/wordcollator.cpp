@@ -1,4 +1,4 @@
-#include "lists/wordcollator.h"
+#include "core/wordcollator.h"
 
 #include <unicode/ucol.h>
 

@@ -3,7 +3,7 @@
 // of each held apart from the rest: words alike for longer than those bytes, and keys longer than
 // the room first given to them, are where it can go wrong.
 
-#include "lists/wordcollator.h"
+#include "core/wordcollator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,35 +1,48 @@
-#include "ui/lessonsettings.h"
+#include "core/settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <algorithm>
 #include <optional>
-
-#include "core/settingsfiles.h"
 
 namespace tessivo {
 
 namespace {
 
+constexpr QLatin1StringView kFile("/tessivo/tessivo.conf");
 const QString kHideKey = QStringLiteral("lezione/nascondere");
 const QString kCaseKey = QStringLiteral("lezione/scrivi");
 const QString kWordsKey = QStringLiteral("lezione/parole_per_partita");
 const QString kListsKey = QStringLiteral("liste/sempre");
+const QString kResultsFolderKey = QStringLiteral("risultati/cartella");
 const QString kAll = QStringLiteral("tutte");
+
+QString caseKey(LetterCase letterCase) {
+  switch (letterCase) {
+    case LetterCase::Capitals:
+      return QStringLiteral("maiuscolo");
+    case LetterCase::Small:
+      return QStringLiteral("minuscolo");
+    case LetterCase::AsInList:
+      break;
+  }
+  return QStringLiteral("lista");
+}
 
 std::optional<HideTarget> hideFrom(const QVariant& value) {
   const QString key = value.toString().trimmed().toLower();
-  for (const HideChoice& choice : hideChoices()) {
-    if (choice.key == key) return choice.target;
+  for (const HideTarget target : kHideTargets) {
+    if (hideKey(target) == key) return target;
   }
   return std::nullopt;
 }
 
 std::optional<LetterCase> caseFrom(const QVariant& value) {
   const QString key = value.toString().trimmed().toLower();
-  for (const CaseChoice& choice : caseChoices()) {
-    if (choice.key == key) return choice.letterCase;
+  for (const LetterCase letterCase : kLetterCases) {
+    if (caseKey(letterCase) == key) return letterCase;
   }
   return std::nullopt;
 }
@@ -86,20 +99,64 @@ bool isNoSettingsFile(const QString& file) {
   return settings.status() == QSettings::FormatError;
 }
 
-}  // namespace
-
-Lesson readLesson() {
-  return readFrom(settingsFiles(), {});
+QString defaultUserFile() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return folder.isEmpty() ? QString() : folder + kFile;
 }
 
-bool writeLesson(const Lesson& lesson) {
-  const QString file = userSettingsFile();
-  if (file.isEmpty()) return false;
-  const Lesson defaults = readFrom(systemSettingsFiles(), {});
+QStringList defaultSystemFiles() {
+  QStringList files;
+  QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+  // The first is the user's own.
+  if (!folders.isEmpty()) folders.removeFirst();
+  for (const QString& folder : folders) files << folder + kFile;
+  return files;
+}
+
+}  // namespace
+
+QString hideKey(HideTarget target) {
+  switch (target) {
+    case HideTarget::AnyLetter:
+      break;
+    case HideTarget::Vowels:
+      return QStringLiteral("vocali");
+    case HideTarget::Doubles:
+      return QStringLiteral("doppie");
+    case HideTarget::Digraphs:
+      return QStringLiteral("gn-gl-sc-ch-gh");
+    case HideTarget::CuQu:
+      return QStringLiteral("cu-qu-cqu");
+    case HideTarget::LetterH:
+      return QStringLiteral("acca");
+    case HideTarget::Accents:
+      return QStringLiteral("accenti");
+  }
+  return QStringLiteral("lettera");
+}
+
+Settings::Settings() : Settings(defaultUserFile(), defaultSystemFiles()) {}
+
+Settings::Settings(QString userFile, QStringList systemFiles)
+    : m_userFile(std::move(userFile)), m_systemFiles(std::move(systemFiles)) {}
+
+QStringList Settings::files() const {
+  QStringList files = m_systemFiles;
+  if (!m_userFile.isEmpty()) files.prepend(m_userFile);
+  return files;
+}
+
+Lesson Settings::lesson() const {
+  return readFrom(files(), {});
+}
+
+bool Settings::setLesson(const Lesson& lesson) const {
+  if (m_userFile.isEmpty()) return false;
+  const Lesson defaults = readFrom(m_systemFiles, {});
   // A file that is no settings file at all holds nothing to keep, and would never be written
   // again: it is replaced.
-  if (isNoSettingsFile(file)) QFile::remove(file);
-  QSettings settings(file, QSettings::IniFormat);
+  if (isNoSettingsFile(m_userFile)) QFile::remove(m_userFile);
+  QSettings settings(m_userFile, QSettings::IniFormat);
   const auto keep = [&](const QString& key, bool differs, const QString& value) {
     if (differs) {
       settings.setValue(key, value);
@@ -107,12 +164,8 @@ bool writeLesson(const Lesson& lesson) {
       settings.remove(key);
     }
   };
-  keep(kHideKey, lesson.hide != defaults.hide, hideChoice(lesson.hide).key);
-  QString caseKey;
-  for (const CaseChoice& choice : caseChoices()) {
-    if (choice.letterCase == lesson.letterCase) caseKey = choice.key;
-  }
-  keep(kCaseKey, lesson.letterCase != defaults.letterCase, caseKey);
+  keep(kHideKey, lesson.hide != defaults.hide, hideKey(lesson.hide));
+  keep(kCaseKey, lesson.letterCase != defaults.letterCase, caseKey(lesson.letterCase));
   keep(kWordsKey, lesson.wordsPerGame != defaults.wordsPerGame,
        lesson.wordsPerGame > 0 ? QString::number(lesson.wordsPerGame) : kAll);
   if (lesson.listsInPlay == defaults.listsInPlay) {
@@ -124,6 +177,16 @@ bool writeLesson(const Lesson& lesson) {
   }
   settings.sync();
   return settings.status() == QSettings::NoError;
+}
+
+QString Settings::resultsFolder() const {
+  for (const QString& file : files()) {
+    const QSettings settings(file, QSettings::IniFormat);
+    const QString folder = settings.value(kResultsFolderKey).toString().trimmed();
+    // A relative folder would depend on where the game is started.
+    if (QDir::isAbsolutePath(folder)) return QDir::cleanPath(folder);
+  }
+  return {};
 }
 
 }  // namespace tessivo
