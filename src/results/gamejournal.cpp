@@ -1,5 +1,6 @@
 #include "results/gamejournal.h"
 
+#include <QUuid>
 #include <string>
 
 namespace tessivo {
@@ -16,7 +17,8 @@ void GameJournal::start(const QString& pupil, const QDateTime& at, const QString
                         const QString& listPath, const QString& hideKey) {
   m_open = true;
   m_current.reset();
-  m_game = {.pupil = pupil,
+  m_game = {.id = QUuid::createUuid().toString(QUuid::WithoutBraces),
+            .pupil = pupil,
             .startedAt = at.toUTC(),
             .listName = listName,
             .listPath = listPath,

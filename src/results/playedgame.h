@@ -22,6 +22,8 @@ struct AskedWord {
 
 // A game played by a pupil: its list, what was hidden, and every word asked.
 struct PlayedGame {
+  // Made once for each game where it is played (a UUID): a game written twice is kept once.
+  QString id;
   QString pupil;
   QDateTime startedAt;  // kept in UTC
   QString listName;

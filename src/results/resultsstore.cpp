@@ -396,7 +396,8 @@ std::variant<std::vector<PlayedGame>, ResultsError> ResultsStore::games(
     while (sql.query().next()) {
       const QSqlQuery& row = sql.query();
       indexOf.insert(row.value(0).toLongLong(), games.size());
-      games.push_back({pupil,
+      games.push_back({{},
+                       pupil,
                        timeOf(row.value(1)),
                        row.value(2).toString(),
                        row.value(3).toString(),

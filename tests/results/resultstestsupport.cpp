@@ -41,7 +41,8 @@ AskedWord askedWord(const QString& marked, const QString& given, bool skipped) {
 
 PlayedGame gameOf(const QString& pupil, const QDateTime& startedAt,
                   std::initializer_list<AskedWord> words) {
-  PlayedGame game{pupil,
+  PlayedGame game{{},
+                  pupil,
                   startedAt.toUTC(),
                   QStringLiteral("prime"),
                   QStringLiteral("/liste/prime.txt"),
