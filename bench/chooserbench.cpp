@@ -51,7 +51,7 @@
 #include "lists/listfolder.h"
 #include "platform/desktop.h"
 #include "platform/theme.h"
-#include "platform/voice.h"
+#include "core/voice.h"
 #include "ui/listchooser.h"
 #include "ui/mainwindow.h"
 

@@ -22,7 +22,7 @@
 
 #include "core/randomsource.h"
 #include "platform/desktop.h"
-#include "platform/recordings.h"
+#include "lists/recordings.h"
 #include "platform/speechvoice.h"
 #include "ui/mainwindow.h"
 

@@ -145,6 +145,7 @@ void Game::nextWord() {
   m_unused[pick] = m_unused.back();
   m_unused.pop_back();
   m_currentMissed = false;
+  m_offered.clear();
 
   // One letter the game aims at is hidden, one written with two UTF-16 units as much as any
   // other, and where the list allows, one that no other letter could replace to make another of
@@ -190,12 +191,15 @@ Verdict Game::judge(char32_t ch) {
   if (m_phase != Phase::Playing) return Verdict::Ignored;
   m_answered = true;
   const char32_t c = upCase(ch);
+  m_offered.push_back(c);
   if (m_rightAnswers.contains(answerForm(ch))) {
     m_phase = Phase::ShownWhole;
     ++m_score;
-    if (!m_currentMissed) ++m_firstTry;
+    const bool firstTry = !m_currentMissed;
+    if (firstTry) ++m_firstTry;
     m_view.showSolvedWord(solvedWith(ch));
     m_view.showAnswer({.offered = c, .right = true, .score = m_score, .asked = m_asked});
+    m_view.wordEnded(endedWord(firstTry, false));
     return Verdict::Right;
   }
   noteMissed();
@@ -210,7 +214,22 @@ Verdict Game::judge(char32_t ch) {
     wrong.hiddenLength = QChar::requiresSurrogates(m_hidden) ? 2 : 1;
   }
   m_view.showAnswer(wrong);
+  if (!m_easyMode) m_view.wordEnded(endedWord(false, false));
   return Verdict::Wrong;
+}
+
+EndedWord Game::endedWord(bool rightAtFirstTry, bool skipped) const {
+  return {.word = (*m_words)[m_wordIndex],
+          .hiddenAt = m_hiddenAt,
+          .hidden = m_hidden,
+          .offered = m_offered,
+          .rightAtFirstTry = rightAtFirstTry,
+          .skipped = skipped};
+}
+
+std::optional<EndedWord> Game::unfinishedWord() const {
+  if (m_phase != Phase::Playing || m_offered.empty()) return std::nullopt;
+  return endedWord(false, false);
 }
 
 void Game::goOn() {
@@ -243,6 +262,7 @@ void Game::skip() {
   if (m_phase != Phase::Playing) return;
   m_answered = true;
   noteMissed();
+  m_view.wordEnded(endedWord(false, true));
   endCheck();
 }
 

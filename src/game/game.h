@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +64,10 @@ class Game {
   // and as missed.
   void skip();
 
+  // The word on screen as it ends when the game is left now: none unless a word waits for an
+  // answer and characters were offered for it (it is then not right at the first try).
+  std::optional<EndedWord> unfinishedWord() const;
+
   int score() const { return m_score; }
   int asked() const { return m_asked; }
   const Word& shownWord() const { return m_shownWord; }
@@ -88,6 +93,8 @@ class Game {
   Word solvedWith(char32_t ch) const;
   void endCheck();
   void noteMissed();
+  // The word on screen, ended as `rightAtFirstTry` and `skipped` say.
+  EndedWord endedWord(bool rightAtFirstTry, bool skipped) const;
 
   GameView& m_view;
   RandomSource& m_random;
@@ -111,6 +118,7 @@ class Game {
   // Indexes of the words missed so far, in the order they were asked.
   std::vector<std::size_t> m_missed;
   bool m_currentMissed = false;  // the word on screen is in m_missed
+  std::u32string m_offered;      // the characters offered for the word on screen, as capitals
   Phase m_phase = Phase::NoWord;
 };
 

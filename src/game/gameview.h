@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "core/words.h"
 
 namespace tessivo {
@@ -33,6 +36,18 @@ struct GameOver {
   Words missed;
 };
 
+// A word that has ended: answered right, answered wrong with no second try, or skipped; or, when
+// the game is left, a word on screen for which letters were offered.
+struct EndedWord {
+  Word word;                 // as the list has it
+  std::size_t hiddenAt = 0;  // where the hidden letter is, in code points
+  char32_t hidden = 0;       // the letter hidden there, as the list has it
+  std::u32string offered;    // every character offered for it, as capitals, in order
+  bool rightAtFirstTry = false;
+  bool skipped = false;
+  bool operator==(const EndedWord&) const = default;
+};
+
 // What the game shows and asks of the window around it: the game reports what happened, the
 // window puts it into words.
 class GameView {
@@ -51,7 +66,9 @@ class GameView {
   virtual void showAnswer(const Answer& answer) = 0;
   // The game goes on after a word was shown whole: its result goes.
   virtual void clearResult() = 0;
-  // The game is over; modal.
+  // A word has ended (after its answer is shown, before the next word or the end).
+  virtual void wordEnded(const EndedWord& word) = 0;
+  // The game is over.
   virtual void showGameOver(const GameOver& end) = 0;
 };
 

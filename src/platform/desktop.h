@@ -27,25 +27,33 @@ struct Question {
 };
 
 // What the windows ask of the desktop. The program uses QtDesktop; tests pass a recording fake.
+// Boxes and file dialogs open modal to `parent` (to the whole program without one) and every
+// call returns at once: what the player answers comes later, through the callback, on the
+// window's thread, and never once `parent` is gone.
 class Desktop {
  public:
   virtual ~Desktop() = default;
-  // The plain message box: the application's title, the text, one OK button; modal.
-  virtual void showMessage(QWidget* parent, const QString& text) = 0;
-  // The message box of `question`, with the application's title; modal. Returns the index of
-  // the button pressed.
-  virtual int ask(QWidget* parent, const Question& question) = 0;
+  // The plain message box: the application's title, the text, one OK button. `closed` runs once
+  // it has been closed.
+  virtual void showMessage(QWidget* parent, const QString& text,
+                           std::function<void()> closed = {}) = 0;
+  // The message box of `question`, with the application's title. `answered` runs with the index
+  // of the button pressed (the escape button's for Esc and the close box).
+  virtual void ask(QWidget* parent, const Question& question,
+                   std::function<void(int pressed)> answered) = 0;
   // The error box: the message with a full stop added, the application's title, the error
-  // icon and an OK button; modal.
-  virtual void showError(QWidget* parent, const QString& message) = 0;
+  // icon and an OK button. `closed` runs once it has been closed.
+  virtual void showError(QWidget* parent, const QString& message,
+                         std::function<void()> closed = {}) = 0;
   // The desktop's dialog for opening a file, showing list files ("*.txt") of `folder` first.
-  // Returns the path of the file chosen, or an empty text when none was.
-  virtual QString chooseListFile(QWidget* parent, const QString& folder) = 0;
+  // `chosen` runs with the path of the file chosen, unless none was.
+  virtual void chooseListFile(QWidget* parent, const QString& folder,
+                              std::function<void(const QString& path)> chosen) = 0;
   // The desktop's dialog for saving a table (a ".csv" file), `title` on top, proposing the path
-  // `suggested`; replacing a file that is there is confirmed in the dialog. Returns the path
-  // chosen, or an empty text when none was.
-  virtual QString chooseTableFile(QWidget* parent, const QString& title,
-                                  const QString& suggested) = 0;
+  // `suggested`; replacing a file that is there is confirmed in the dialog. `chosen` runs with
+  // the path chosen, unless none was.
+  virtual void chooseTableFile(QWidget* parent, const QString& title, const QString& suggested,
+                               std::function<void(const QString& path)> chosen) = 0;
   // Plays `sound`, unless the desktop's event sounds are switched off; returns at once.
   virtual void playSound(GameSound sound) = 0;
   // Hands a "mailto:" link to the desktop's opener and returns at once; `done` runs later on

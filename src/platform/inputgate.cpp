@@ -43,17 +43,16 @@ void InputGate::endPause() {
   runWaiting();
 }
 
+void InputGate::resume() {
+  runWaiting();
+}
+
 void InputGate::runWaiting() {
-  // A command that runs a nested event loop (a dialog) comes back here only when it has
-  // finished; the loop below is not entered twice.
-  if (m_runningWaiting) return;
-  m_runningWaiting = true;
-  while (!isPausing() && !m_waiting.empty()) {
+  while (isIdle() && !m_waiting.empty()) {
     const std::function<void()> act = std::move(m_waiting.front());
     m_waiting.pop_front();
     act();
   }
-  m_runningWaiting = false;
 }
 
 }  // namespace tessivo

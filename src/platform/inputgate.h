@@ -16,8 +16,8 @@ namespace tessivo {
 // - An answer counts only when the window is idle (isIdle()); otherwise it is dropped: the
 //   player answers only a word that is on screen.
 // - A command runs when the window is idle; during the pause it waits, and the waiting commands
-//   run in order when the pause ends, each once the one before has finished (one that opens a
-//   dialog lets the next run after the dialog has closed); behind a dialog it is dropped.
+//   run in order when the pause ends; one that opens a dialog leaves the rest waiting until the
+//   dialog has closed (resume()); behind a dialog a new command is dropped.
 class InputGate : public QObject {
   Q_OBJECT
 
@@ -38,6 +38,8 @@ class InputGate : public QObject {
   void endPause();
   // How long the pause under way was set to last.
   int pauseLength() const { return m_timer.interval(); }
+  // A dialog in front of the window has closed: the commands still waiting run.
+  void resume();
 
  private:
   void runWaiting();
@@ -45,7 +47,6 @@ class InputGate : public QObject {
   QTimer m_timer;
   std::function<void()> m_ended;
   std::deque<std::function<void()>> m_waiting;
-  bool m_runningWaiting = false;
 };
 
 }  // namespace tessivo

@@ -21,63 +21,89 @@ QObject* mailOpeners() {
   return parent;
 }
 
-}  // namespace
 
-void QtDesktop::showMessage(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, parent);
-  box.exec();
+// Shows `dialog`, which is deleted once closed: modal to its parent's window, or to the whole
+// program without a parent; `finished` runs when it closes (never once the dialog is gone).
+void openModal(QDialog* dialog, std::function<void()> finished) {
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  if (finished) QObject::connect(dialog, &QDialog::finished, dialog, std::move(finished));
+  if (dialog->parentWidget()) {
+    dialog->open();
+  } else {
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+  }
 }
 
-int QtDesktop::ask(QWidget* parent, const Question& question) {
-  QMessageBox box(QMessageBox::NoIcon, applicationTitle(), QString(), QMessageBox::NoButton,
-                  parent);
+}  // namespace
+
+void QtDesktop::showMessage(QWidget* parent, const QString& text, std::function<void()> closed) {
+  openModal(new QMessageBox(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, parent),
+            std::move(closed));
+}
+
+void QtDesktop::ask(QWidget* parent, const Question& question,
+                    std::function<void(int pressed)> answered) {
+  auto* box = new QMessageBox(QMessageBox::NoIcon, applicationTitle(), QString(),
+                              QMessageBox::NoButton, parent);
   if (question.headline.isEmpty()) {
-    box.setText(question.text);
+    box->setText(question.text);
   } else {
     // The headline in large print, the text as usual below it.
-    box.setTextFormat(Qt::RichText);
+    box->setTextFormat(Qt::RichText);
     QString text = question.text.toHtmlEscaped();
     text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    box.setText(QStringLiteral("<p style=\"font-size:28px; font-weight:bold\">%1</p><p>%2</p>")
-                    .arg(question.headline.toHtmlEscaped(), text));
+    box->setText(QStringLiteral("<p style=\"font-size:28px; font-weight:bold\">%1</p><p>%2</p>")
+                     .arg(question.headline.toHtmlEscaped(), text));
   }
   QList<QAbstractButton*> buttons;
   for (const QString& text : question.buttons) {
-    buttons << box.addButton(text, QMessageBox::AcceptRole);
+    buttons << box->addButton(text, QMessageBox::AcceptRole);
   }
   QAbstractButton* defaultButton = buttons.value(question.defaultButton);
-  box.setDefaultButton(static_cast<QPushButton*>(defaultButton));
-  box.setEscapeButton(buttons.value(question.escapeButton));
+  box->setDefaultButton(static_cast<QPushButton*>(defaultButton));
+  box->setEscapeButton(buttons.value(question.escapeButton));
   // The screen reader reads the box's text, then the focused button with its description.
   if (defaultButton) defaultButton->setAccessibleDescription(question.spoken);
-  box.exec();
-  const auto pressed = buttons.indexOf(box.clickedButton());
-  return pressed < 0 ? question.escapeButton : static_cast<int>(pressed);
+  openModal(box, [box, buttons, escape = question.escapeButton, answered = std::move(answered)] {
+    const auto pressed = buttons.indexOf(box->clickedButton());
+    if (answered) answered(pressed < 0 ? escape : static_cast<int>(pressed));
+  });
 }
 
-void QtDesktop::showError(QWidget* parent, const QString& message) {
-  QMessageBox box(QMessageBox::Critical, applicationTitle(), message + QLatin1Char('.'),
-                  QMessageBox::Ok, parent);
-  box.exec();
+void QtDesktop::showError(QWidget* parent, const QString& message, std::function<void()> closed) {
+  openModal(new QMessageBox(QMessageBox::Critical, applicationTitle(), message + QLatin1Char('.'),
+                            QMessageBox::Ok, parent),
+            std::move(closed));
 }
 
-QString QtDesktop::chooseListFile(QWidget* parent, const QString& folder) {
-  return QFileDialog::getOpenFileName(
-      parent, QStringLiteral("Scegli una lista di parole"), folder,
-      QStringLiteral("Liste di parole (*.txt *.TXT);;Tutti i file (*)"));
+void QtDesktop::chooseListFile(QWidget* parent, const QString& folder,
+                               std::function<void(const QString& path)> chosen) {
+  auto* dialog =
+      new QFileDialog(parent, QStringLiteral("Scegli una lista di parole"), folder,
+                      QStringLiteral("Liste di parole (*.txt *.TXT);;Tutti i file (*)"));
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  openModal(dialog, [dialog, chosen = std::move(chosen)] {
+    if (dialog->result() == QDialog::Accepted && !dialog->selectedFiles().isEmpty() && chosen) {
+      chosen(dialog->selectedFiles().constFirst());
+    }
+  });
 }
 
-QString QtDesktop::chooseTableFile(QWidget* parent, const QString& title,
-                                   const QString& suggested) {
-  QFileDialog dialog(parent, title);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters({QStringLiteral("Tabelle (*.csv)"), QStringLiteral("Tutti i file (*)")});
+void QtDesktop::chooseTableFile(QWidget* parent, const QString& title, const QString& suggested,
+                                std::function<void(const QString& path)> chosen) {
+  auto* dialog = new QFileDialog(parent, title);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setNameFilters({QStringLiteral("Tabelle (*.csv)"), QStringLiteral("Tutti i file (*)")});
   // A name typed without an extension is given ".csv", which spreadsheets know.
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
-  dialog.selectFile(suggested);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
+  dialog->setDefaultSuffix(QStringLiteral("csv"));
+  dialog->selectFile(suggested);
+  openModal(dialog, [dialog, chosen = std::move(chosen)] {
+    if (dialog->result() == QDialog::Accepted && !dialog->selectedFiles().isEmpty() && chosen) {
+      chosen(dialog->selectedFiles().constFirst());
+    }
+  });
 }
 
 void QtDesktop::playSound(GameSound sound) {

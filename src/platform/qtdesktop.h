@@ -15,11 +15,14 @@ class QtDesktop : public Desktop {
   // Starts the voice's connection to speech synthesis, which goes on on a thread of its own.
   void startVoice() { m_voice.start(); }
 
-  void showMessage(QWidget* parent, const QString& text) override;
-  int ask(QWidget* parent, const Question& question) override;
-  void showError(QWidget* parent, const QString& message) override;
-  QString chooseListFile(QWidget* parent, const QString& folder) override;
-  QString chooseTableFile(QWidget* parent, const QString& title, const QString& suggested) override;
+  void showMessage(QWidget* parent, const QString& text, std::function<void()> closed) override;
+  void ask(QWidget* parent, const Question& question,
+           std::function<void(int pressed)> answered) override;
+  void showError(QWidget* parent, const QString& message, std::function<void()> closed) override;
+  void chooseListFile(QWidget* parent, const QString& folder,
+                      std::function<void(const QString& path)> chosen) override;
+  void chooseTableFile(QWidget* parent, const QString& title, const QString& suggested,
+                       std::function<void(const QString& path)> chosen) override;
   void playSound(GameSound sound) override;
   void openMailLink(const QString& link, QObject* context,
                     std::function<void(bool taken)> done) override;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/voice.h"
+#include "core/voice.h"
 
 class QThread;
 

@@ -1,22 +1,13 @@
 #include "results/gamejournal.h"
 
 #include <QUuid>
-#include <string>
 
 namespace tessivo {
-
-namespace {
-
-double secondsBetween(const QDateTime& from, const QDateTime& to) {
-  return from.isValid() && to.isValid() ? from.msecsTo(to) / 1000.0 : 0.0;
-}
-
-}  // namespace
 
 void GameJournal::start(const QString& pupil, const QDateTime& at, const QString& listName,
                         const QString& listPath, const QString& hideKey) {
   m_open = true;
-  m_current.reset();
+  m_wordShownAt = {};
   m_game = {.id = QUuid::createUuid().toString(QUuid::WithoutBraces),
             .pupil = pupil,
             .startedAt = at.toUTC(),
@@ -26,61 +17,30 @@ void GameJournal::start(const QString& pupil, const QDateTime& at, const QString
             .words = {}};
 }
 
-void GameJournal::wordShown(const QString& word, const QString& shown, const QDateTime& at) {
+void GameJournal::wordShown(const QDateTime& at) {
+  m_wordShownAt = at.toUTC();
+}
+
+void GameJournal::wordEnded(const EndedWord& word, const QDateTime& at) {
   if (!m_open) return;
-  leaveWord(at);
   AskedWord asked;
-  asked.askedAt = at.toUTC();
-  asked.word = word;
-  // The hidden character is the one place where the word and its shown form differ.
-  const std::u32string whole = word.toStdU32String();
-  const std::u32string withGap = shown.toStdU32String();
-  for (std::size_t i = 0; i < whole.size() && i < withGap.size(); ++i) {
-    if (whole[i] != withGap[i]) {
-      asked.hiddenAt = static_cast<qsizetype>(i);
-      asked.hiddenLetter = QString::fromUcs4(&whole[i], 1);
-      break;
-    }
-  }
-  m_current = asked;
+  asked.askedAt = m_wordShownAt;
+  asked.word = word.word;
+  asked.hiddenAt = static_cast<qsizetype>(word.hiddenAt);
+  asked.hiddenLetter = QString::fromUcs4(&word.hidden, 1);
+  asked.lettersGiven =
+      QString::fromUcs4(word.offered.data(), static_cast<qsizetype>(word.offered.size()));
+  asked.rightAtFirstTry = word.rightAtFirstTry;
+  asked.skipped = word.skipped;
+  asked.seconds = m_wordShownAt.isValid() && at.isValid() ? m_wordShownAt.msecsTo(at) / 1000.0 : 0;
+  m_game.words.push_back(std::move(asked));
 }
 
-void GameJournal::letterOffered(char32_t letter, bool right, bool endsWord, const QDateTime& at) {
-  if (!m_current) return;
-  if (m_current->lettersGiven.isEmpty()) m_current->rightAtFirstTry = right;
-  m_current->lettersGiven += QString::fromUcs4(&letter, 1);
-  if (endsWord) endWord(at);
-}
-
-void GameJournal::skipped(const QDateTime& at) {
-  if (!m_current) return;
-  m_current->rightAtFirstTry = false;
-  m_current->skipped = true;
-  endWord(at);
-}
-
-std::optional<PlayedGame> GameJournal::finish(const QDateTime& at) {
+std::optional<PlayedGame> GameJournal::finish() {
   if (!m_open) return std::nullopt;
-  leaveWord(at);
   m_open = false;
   if (m_game.words.empty()) return std::nullopt;
   return std::move(m_game);
-}
-
-void GameJournal::endWord(const QDateTime& at) {
-  m_current->seconds = secondsBetween(m_current->askedAt, at);
-  m_game.words.push_back(std::move(*m_current));
-  m_current.reset();
-}
-
-void GameJournal::leaveWord(const QDateTime& at) {
-  if (!m_current) return;
-  if (m_current->lettersGiven.isEmpty()) {
-    m_current.reset();
-    return;
-  }
-  m_current->rightAtFirstTry = false;
-  endWord(at);
 }
 
 }  // namespace tessivo

@@ -120,9 +120,10 @@ void AboutDialog::onMailLinkClicked() {
 }
 
 void AboutDialog::showFor(QWidget* owner, Desktop& desktop) {
-  const auto about = std::make_unique<AboutDialog>(desktop, owner);
-  centreOnScreen(about.get());
-  about->exec();
+  auto* about = new AboutDialog(desktop, owner);
+  about->setAttribute(Qt::WA_DeleteOnClose);
+  centreOnScreen(about);
+  about->open();
 }
 
 }  // namespace tessivo

@@ -20,7 +20,8 @@ class AboutDialog : public PlainDialog {
  public:
   AboutDialog(Desktop& desktop, QWidget* owner);
 
-  // "Autore": a fresh About box, centred, shown modally, destroyed when it closes.
+  // "Autore": a fresh About box, centred, modal to `owner`, destroyed when it closes; returns at
+  // once.
   static void showFor(QWidget* owner, Desktop& desktop);
 
  private:

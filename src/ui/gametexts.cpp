@@ -4,6 +4,7 @@
 
 #include "platform/announcer.h"
 #include "platform/wordtext.h"
+#include "ui/lessonnames.h"
 
 namespace tessivo {
 
@@ -73,6 +74,51 @@ QString progressText(Progress progress) {
 QString missedWordsSpoken(const GameOver& end) {
   if (end.missed.empty()) return {};
   return missedWords(end, spelledOut, QStringLiteral(", "));
+}
+
+QString listLabelText(const PlayedList& list) {
+  QStringList notes;
+  if (const QString& practised = hideChoice(list.hide).shortName; !practised.isEmpty()) {
+    notes << practised;
+  }
+  if (list.missedOnly) notes << QStringLiteral("errori");
+  if (list.review) notes << QStringLiteral("ripasso");
+  return shownListName(list.name) +
+         (notes.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(notes.join(u", "))) +
+         QStringLiteral(" :");
+}
+
+QString playStateHint(PlayState state, HideTarget hide) {
+  switch (state) {
+    case PlayState::Playing:
+      break;
+    case PlayState::Over:
+      return QStringLiteral("Partita finita: premi «Nuove liste» o «Liste» per giocare ancora.");
+    case PlayState::TooFewLists:
+      return QStringLiteral(
+          "Servono almeno tre liste di parole: premi «Liste» per sapere dove metterle");
+    case PlayState::NoFittingWord:
+      return QStringLiteral("Nessuna parola di questa lista è adatta a «%1»: premi «Liste» per "
+                            "cambiare")
+          .arg(hideChoice(hide).name);
+    case PlayState::NoLists:
+    case PlayState::NoWord:
+      return QStringLiteral("Premi «Nuove liste» per provare altre liste");
+  }
+  return QStringLiteral(
+      "Clicca su una lettera (o premi un tasto sulla tastiera) per completare la parola.");
+}
+
+Question finalQuestion(const GameOver& end) {
+  Question question;
+  question.headline = praise(end);
+  question.text = finalMessage(end);
+  if (!end.missed.empty()) question.buttons << kRepeatMissed;
+  question.buttons << kNewGame << kCloseFinalMessage;
+  question.escapeButton = static_cast<int>(question.buttons.size()) - 1;
+  // (The headline and the text are read with the box.)
+  question.spoken = missedWordsSpoken(end);
+  return question;
 }
 
 }  // namespace tessivo

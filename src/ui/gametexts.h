@@ -6,6 +6,8 @@
 #include <QString>
 
 #include "game/gameview.h"
+#include "platform/desktop.h"
+#include "session/sessionview.h"
 
 namespace tessivo {
 
@@ -37,6 +39,18 @@ QString missedWordsSpoken(const GameOver& end);
 // A list's name as the windows show it: each "_" of its file name as a space ("frutta a mano"
 // for frutta_a_mano.txt), as "_" on screen stands for a missing letter.
 QString shownListName(const QString& name);
+
+// The list label: the list's name, what is practised and whether only the missed words or a
+// review are played, in brackets ("animali (doppie, errori) :").
+QString listLabelText(const PlayedList& list);
+
+// The hint line under the commands for each state of play.
+QString playStateHint(PlayState state, HideTarget hide);
+
+// The final message as a question: the praise in large print, the message, and its buttons
+// ("Ripeti gli errori" only when words were missed, "Nuova partita", "Chiudi"); Enter takes the
+// first, Esc the last. The screen reader hears the missed words spelled with it.
+Question finalQuestion(const GameOver& end);
 
 // "Ripeti gli errori": the final message's button that plays the missed words again.
 inline const QString kRepeatMissed = QStringLiteral("Ripeti gli errori");

@@ -134,7 +134,8 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
   m_keepInPlay->setToolTip(QStringLiteral(
       "Questa lista è fra le tre liste di ogni partenza e di ogni «Nuove liste» (al massimo tre "
       "liste)"));
-  connect(m_keepInPlay, &QCheckBox::clicked, this, &ListChooser::keepInPlay);
+  // Ticked or cleared by a click, its key or a screen reader's Toggle (which emits no click).
+  connect(m_keepInPlay, &QCheckBox::toggled, this, &ListChooser::keepInPlay);
 
   m_hide = addChoice("hide", QStringLiteral("Cosa &nascondere:"), {12, 4 + kOptionRow, 150, 28},
                      {164, 4 + kOptionRow, 230, 28}, QStringLiteral("Cosa nascondere"));
@@ -192,6 +193,7 @@ ListChooser::ListChooser(Desktop& desktop, QWidget* parent)
   connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_otherList, &QPushButton::clicked, this, &ListChooser::openOtherList);
   connect(m_results, &QPushButton::clicked, this, &ListChooser::resultsRequested);
+  connect(this, &QDialog::finished, this, &ListChooser::onFinished);
 
   setTabOrder(m_listButtons[0], m_listButtons[1]);
   setTabOrder(m_listButtons[1], m_listButtons[2]);
@@ -218,7 +220,10 @@ void ListChooser::choose(const ListDraw& draw, const WordList& played, int playe
   select(m_wordsPerGame, current.wordsPerGame);
   m_listsInPlay = current.listsInPlay;
   display(played, playedIndex);
-  const int result = exec();
+  open();
+}
+
+void ListChooser::onFinished(int result) {
   m_draw = nullptr;
   const WordList chosen = std::exchange(m_onDisplay, {});
   m_wordsOnDisplay.setWords(makeSnapshot({}));
@@ -238,7 +243,8 @@ void ListChooser::keepInPlay(bool keep) {
     m_listsInPlay.removeAll(path);
     return;
   }
-  if (m_listsInPlay.size() >= kListsInPlay) {
+  if (!m_listsInPlay.contains(path) && m_listsInPlay.size() >= kListsInPlay) {
+    const QSignalBlocker quiet(m_keepInPlay);
     m_keepInPlay->setChecked(false);
     m_desktop.showMessage(this, QStringLiteral("Si possono tenere sempre in gioco al massimo tre "
                                                "liste: togli prima il segno da un'altra."));
@@ -277,7 +283,10 @@ void ListChooser::display(const WordList& list, int drawIndex) {
   m_onDisplayName->setText(QStringLiteral("In mostra: %1").arg(shownListName(list.name)));
   m_onDisplayName->setToolTip(list.path);
   m_keepInPlay->setEnabled(!list.path.isEmpty());
-  m_keepInPlay->setChecked(m_listsInPlay.contains(list.path));
+  {
+    const QSignalBlocker quiet(m_keepInPlay);
+    m_keepInPlay->setChecked(m_listsInPlay.contains(list.path));
+  }
   if (drawIndex >= 0 && drawIndex < ListDraw::kLists) {
     m_listButtons[static_cast<std::size_t>(drawIndex)]->setChecked(true);
   } else if (QAbstractButton* checked = m_listGroup->checkedButton()) {
@@ -343,15 +352,16 @@ void ListChooser::openOtherList() {
   // The dialog starts in the user's list folder, where a teacher keeps her lists, if she has one.
   const QString userFolder = userListFolder();
   const QString start = QFileInfo(userFolder).isDir() ? userFolder : QDir::homePath();
-  const QString chosen = m_desktop.chooseListFile(this, start);
-  if (chosen.isEmpty()) return;
-  // Read as a drawn list is; an error is shown here, and the list on display stays.
-  std::variant<Words, ListError> words = loadListFile(chosen, WordCollator::user());
-  if (const ListError* error = std::get_if<ListError>(&words)) {
-    m_desktop.showError(this, listErrorText(*error));
-    return;
-  }
-  display({listName(chosen), chosen, makeSnapshot(std::move(std::get<Words>(words)))}, -1);
+  m_desktop.chooseListFile(this, start, [this](const QString& chosen) {
+    if (!m_draw) return;
+    // Read as a drawn list is; an error is shown here, and the list on display stays.
+    std::variant<Words, ListError> words = loadListFile(chosen, WordCollator::user());
+    if (const ListError* error = std::get_if<ListError>(&words)) {
+      m_desktop.showError(this, listErrorText(*error));
+      return;
+    }
+    display({listName(chosen), chosen, makeSnapshot(std::move(std::get<Words>(words)))}, -1);
+  });
 }
 
 }  // namespace tessivo

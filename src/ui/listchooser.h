@@ -34,9 +34,9 @@ class ListChooser : public PlainDialog {
  public:
   explicit ListChooser(Desktop& desktop, QWidget* parent = nullptr);
 
-  // Shows the chooser modally on the lists of `draw`, with `played` on display (the drawn list
-  // at `playedIndex`, or with -1 a list of its own) and the choices of `current`, and returns
-  // when it closes. `draw` must stay as it is meanwhile.
+  // Opens the chooser, modal to its window, on the lists of `draw`, with `played` on display
+  // (the drawn list at `playedIndex`, or with -1 a list of its own) and the choices of
+  // `current`; returns at once. `draw` must stay as it is while the chooser is open.
   void choose(const ListDraw& draw, const WordList& played, int playedIndex, const Lesson& current);
 
  Q_SIGNALS:
@@ -53,6 +53,8 @@ class ListChooser : public PlainDialog {
 
  private:
   void showListNames();
+  // The chooser has closed with `result`.
+  void onFinished(int result);
   // "Altra lista…": a list file from anywhere, chosen in the desktop's file dialog, on display.
   void openOtherList();
   void display(const WordList& list, int drawIndex);

@@ -115,4 +115,22 @@ QString listErrorText(const ListError& error) {
   return aboutList(error, QStringLiteral("non si può leggere"));
 }
 
+QString goneListsText(const QStringList& paths, bool given) {
+  QStringList sentences;
+  for (const QString& path : paths) {
+    if (given) {
+      ListError error;
+      error.kind = ListError::Kind::Gone;
+      error.name = listName(path);
+      error.path = path;
+      sentences << listErrorText(error);
+    } else {
+      sentences << QStringLiteral(
+                       "La lista \"%1\" (file \"%2\") non c'è più e non è più sempre in gioco")
+                       .arg(listName(path), path);
+    }
+  }
+  return sentences.join(QStringLiteral(".\n")) + u'.';
+}
+
 }  // namespace tessivo

@@ -1,6 +1,6 @@
 // Start-up: the command line, the application on the desktop's display, its title and fonts, the
-// game's sounds and voice, the main window and the list chooser, the event loop; the windows go in
-// the reverse order of their making.
+// game's sounds and voice, the game session, the main window and the list chooser, the event
+// loop; the windows go in the reverse order of their making, then the session.
 
 #include <QApplication>
 #include <QIcon>
@@ -14,6 +14,7 @@
 #include "platform/qttexts.h"
 #include "platform/theme.h"
 #include "platform/windowplacement.h"
+#include "session/gamesession.h"
 #include "ui/listchooser.h"
 #include "ui/mainwindow.h"
 
@@ -34,8 +35,9 @@ int main(int argc, char* argv[]) {
   tessivo::ClockRandom random;
   // The lists beside the program are found from its real path, whatever link started it (Qt
   // reads it from /proc/self/exe).
-  tessivo::MainWindow mainWindow(desktop, random, QCoreApplication::applicationDirPath(),
-                                 commandLine.lists);
+  tessivo::GameSession session(random, desktop.voice(), QCoreApplication::applicationDirPath(),
+                               commandLine.lists);
+  tessivo::MainWindow mainWindow(session, desktop);
   tessivo::ListChooser chooser(desktop, &mainWindow);
   mainWindow.setListChooser(&chooser);
 

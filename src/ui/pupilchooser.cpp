@@ -73,10 +73,14 @@ void PupilChooser::keyPressEvent(QKeyEvent* event) {
   PlainDialog::keyPressEvent(event);
 }
 
-QString PupilChooser::choose(QWidget* owner, const QStringList& pupils) {
-  PupilChooser chooser(pupils, owner);
-  if (chooser.exec() != QDialog::Accepted) return guestName();
-  return chooser.pupil();
+void PupilChooser::ask(QWidget* owner, const QStringList& pupils,
+                       std::function<void(const QString& pupil)> picked) {
+  auto* chooser = new PupilChooser(pupils, owner);
+  chooser->setAttribute(Qt::WA_DeleteOnClose);
+  connect(chooser, &QDialog::finished, chooser, [chooser, picked = std::move(picked)](int result) {
+    picked(result == QDialog::Accepted ? chooser->pupil() : guestName());
+  });
+  chooser->open();
 }
 
 }  // namespace tessivo

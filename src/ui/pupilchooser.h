@@ -5,6 +5,8 @@
 // name is picked at the start, the arrows and a name's first letter move through the list,
 // Enter plays; a double click on a name plays as well.
 
+#include <functional>
+
 #include "platform/plaindialog.h"
 
 class QLabel;
@@ -23,9 +25,10 @@ class PupilChooser : public PlainDialog {
   // The name picked: the one picked in the list.
   QString pupil() const;
 
-  // Asks who plays, modally, over `owner`. Returns the name picked, or "Ospite" when the
-  // dialog was closed without a pick.
-  static QString choose(QWidget* owner, const QStringList& pupils);
+  // Asks who plays, modal to `owner`, and returns at once; `picked` runs with the name picked,
+  // or "Ospite" when the dialog was closed without a pick.
+  static void ask(QWidget* owner, const QStringList& pupils,
+                  std::function<void(const QString& pupil)> picked);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

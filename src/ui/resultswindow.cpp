@@ -300,22 +300,23 @@ void ResultsWindow::review() {
 
 void ResultsWindow::exportTable() {
   if (m_listed.isEmpty() || isBusy()) return;
-  const QString path =
-      m_desktop.chooseTableFile(this, QStringLiteral("Esporta i risultati di tutti gli alunni"),
-                                m_lastExport.isEmpty() ? suggestedTablePath() : m_lastExport);
-  if (path.isEmpty()) return;
-  m_lastExport = path;
-  m_status->setText(kLoading);
-  runInBackground(
-      [store = m_store, pupils = m_listed, path] { return store.exportTable(pupils, path); },
-      [this, path](const std::optional<ResultsError>& error) {
-        if (error) {
-          m_status->clear();
-          m_desktop.showError(this, resultsErrorText(*error));
-          return;
-        }
-        m_status->setText(QStringLiteral("I risultati di tutti gli alunni sono nel file \"%1\".")
-                              .arg(QDir::toNativeSeparators(path)));
+  m_desktop.chooseTableFile(
+      this, QStringLiteral("Esporta i risultati di tutti gli alunni"),
+      m_lastExport.isEmpty() ? suggestedTablePath() : m_lastExport, [this](const QString& path) {
+        m_lastExport = path;
+        m_status->setText(kLoading);
+        runInBackground(
+            [store = m_store, pupils = m_listed, path] { return store.exportTable(pupils, path); },
+            [this, path](const std::optional<ResultsError>& error) {
+              if (error) {
+                m_status->clear();
+                m_desktop.showError(this, resultsErrorText(*error));
+                return;
+              }
+              m_status->setText(
+                  QStringLiteral("I risultati di tutti gli alunni sono nel file \"%1\".")
+                      .arg(QDir::toNativeSeparators(path)));
+            });
       });
 }
 
@@ -330,13 +331,15 @@ void ResultsWindow::forgetPupil() {
       .defaultButton = 0,
       .escapeButton = 0,
       .spoken = {}};
-  if (m_desktop.ask(this, question) != 1) return;
-  m_status->setText(kLoading);
-  runInBackground([store = m_store, pupil] { return store.forget(pupil); },
-                  [this](const std::optional<ResultsError>& error) {
-                    if (error) m_desktop.showError(this, resultsErrorText(*error));
-                    refresh();
-                  });
+  m_desktop.ask(this, question, [this, pupil](int pressed) {
+    if (pressed != 1 || isBusy()) return;
+    m_status->setText(kLoading);
+    runInBackground([store = m_store, pupil] { return store.forget(pupil); },
+                    [this](const std::optional<ResultsError>& error) {
+                      if (error) m_desktop.showError(this, resultsErrorText(*error));
+                      refresh();
+                    });
+  });
 }
 
 }  // namespace tessivo

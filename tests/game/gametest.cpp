@@ -678,6 +678,88 @@ TEST(GameRightAnswer, ShowsInOrderAndGoesOnWhenTold) {
             (std::vector<std::string>{"solved:CD", "answer:D right 2/2", "clear:", "over:2/2"}));
 }
 
+// --- Each word as it ends ----------------------------------------------------------------------
+
+struct EndedCase {
+  const char* name;
+  QString word;
+  int place;  // which letter is hidden: the index among the word's letters the game may hide
+  bool easy;
+  // What the player does, in order: a character offered, or "skip", or "leave" (the game is
+  // left: the word on screen is asked for as it stands).
+  std::vector<std::u32string> steps;
+  std::optional<EndedWord> ended;  // the one word as reported, or none
+};
+void PrintTo(const EndedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+EndedWord ended(const QString& word, std::size_t at, char32_t hidden, std::u32string offered,
+                bool firstTry, bool skipped) {
+  return {.word = word,
+          .hiddenAt = at,
+          .hidden = hidden,
+          .offered = std::move(offered),
+          .rightAtFirstTry = firstTry,
+          .skipped = skipped};
+}
+
+class EndedWords : public ::testing::TestWithParam<EndedCase> {};
+
+// Every way a word ends is reported once, as data: where the gap was (in code points), what was
+// hidden, every character offered as a capital, whether it was right at the first try and
+// whether it was skipped. A word left with no character offered is nothing to report.
+TEST_P(EndedWords, AreReportedAsTheyEnd) {
+  const EndedCase& c = GetParam();
+  RecordingView view;
+  ScriptedRandom random({0, c.place});
+  Game game(view, random);
+  game.setEasyMode(c.easy);
+  game.newGame(makeSnapshot({c.word}));
+  std::optional<EndedWord> left;
+  for (const std::u32string& step : c.steps) {
+    if (step == U"skip") {
+      game.skip();
+    } else if (step == U"leave") {
+      left = game.unfinishedWord();
+    } else {
+      game.judge(step.front());
+    }
+  }
+  std::vector<EndedWord> reported = view.endedWords;
+  if (left) reported.push_back(*left);
+  EXPECT_EQ(reported.size(), c.ended ? 1u : 0u);
+  if (c.ended && !reported.empty()) EXPECT_EQ(reported.front(), *c.ended);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, EndedWords,
+    testing::Values(
+        EndedCase{"RightAtFirstTry", u"palla"_s, 2, true, {U"l"},
+                  ended(u"palla"_s, 2, U'l', U"L", true, false)},
+        EndedCase{"WrongThenRight", u"palla"_s, 2, true, {U"r", U"L"},
+                  ended(u"palla"_s, 2, U'l', U"RL", false, false)},
+        EndedCase{"WrongWithoutASecondTry", u"palla"_s, 2, false, {U"r", U"l"},
+                  ended(u"palla"_s, 2, U'l', U"R", false, false)},
+        EndedCase{"SkippedWithoutALetter", u"cane"_s, 0, true, {U"skip"},
+                  ended(u"cane"_s, 0, U'c', U"", false, true)},
+        EndedCase{"SkippedAfterALetter", u"cane"_s, 0, true, {U"k", U"skip"},
+                  ended(u"cane"_s, 0, U'c', U"K", false, true)},
+        EndedCase{"LeftAfterALetter", u"cane"_s, 2, true, {U"m", U"leave"},
+                  ended(u"cane"_s, 2, U'n', U"M", false, false)},
+        EndedCase{"LeftWithoutALetter", u"cane"_s, 2, true, {U"leave"}, std::nullopt},
+        EndedCase{"LeftAfterItEnded", u"cane"_s, 2, true, {U"n", U"leave"},
+                  ended(u"cane"_s, 2, U'n', U"N", true, false)},
+        EndedCase{"AnAccentedLetter", u"perché"_s, 5, true, {U"é"},
+                  ended(u"perché"_s, 5, U'é', U"É", true, false)},
+        EndedCase{"AfterAnApostrophe", u"l'acqua"_s, 1, true, {U"a"},
+                  ended(u"l'acqua"_s, 2, U'a', U"A", true, false)},
+        EndedCase{"AfterACharacterBeyondTheFirstPlane", u"😀ape"_s, 1, true, {U"p"},
+                  ended(u"😀ape"_s, 2, U'p', U"P", true, false)},
+        EndedCase{"AWordWithAnUnderscore", u"a_bc"_s, 1, true, {U"B"},
+                  ended(u"a_bc"_s, 2, U'b', U"B", true, false)}),
+    [](const testing::TestParamInfo<EndedCase>& info) { return info.param.name; });
+
 // --- Words to practise -------------------------------------------------------------------------
 
 struct MissedCase {

@@ -76,6 +76,8 @@ class RecordingView final : public GameView {
     }
   }
   void clearResult() override { record("clear", ""), result.clear(); }
+  // Kept apart from the log, which tells what is on screen.
+  void wordEnded(const EndedWord& ended) override { endedWords.push_back(ended); }
   void showGameOver(const GameOver& end) override {
     std::string missed;
     for (const Word& w : end.missed) missed += (missed.empty() ? "" : ",") + w.toStdString();
@@ -95,6 +97,7 @@ class RecordingView final : public GameView {
   std::vector<GameOver> ends;
   std::vector<std::string> log;
   Words entries;  // the list entry of each new word, in order
+  std::vector<EndedWord> endedWords;
 
  private:
   void record(const char* what, const std::string& text) {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <utility>
 
-#include "platform/voice.h"
+#include "core/voice.h"
 
 namespace tessivo::test {
 

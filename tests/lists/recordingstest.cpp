@@ -2,7 +2,7 @@
 // capitals in the list, several sound files for one word, words that could reach outside the
 // folder, and the folder beside a list file, there or not.
 
-#include "platform/recordings.h"
+#include "lists/recordings.h"
 
 #include <gtest/gtest.h>
 

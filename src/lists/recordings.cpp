@@ -1,4 +1,4 @@
-#include "platform/recordings.h"
+#include "lists/recordings.h"
 
 #include <QDir>
 #include <QFileInfo>
