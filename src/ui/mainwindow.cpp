@@ -225,7 +225,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     leaveGameThen(QStringLiteral("La partita non è finita: vuoi davvero uscire?"),
                   QStringLiteral("Esci"), [this] {
                     m_leaving = true;
-                    close();
+                    // (Not from inside the close under way, which the box may still be part of.)
+                    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
                   });
     return;
   }

@@ -7,36 +7,45 @@
 #include <QStringList>
 #include <functional>
 
-#include "fakevoice.h"
 #include "platform/desktop.h"
+#include "support/fakevoice.h"
 
 namespace tessivo::test {
 
 // Records what the windows ask of the desktop instead of opening boxes or ringing the bell.
-// Message and error boxes return at once, as if OK had been pressed.
+// Boxes and file dialogs are answered at once, before the call returns, as if the player had
+// answered straight away: message and error boxes as if OK had been pressed.
 class FakeDesktop final : public Desktop {
  public:
-  void showMessage(QWidget*, const QString& text) override {
+  void showMessage(QWidget*, const QString& text, std::function<void()> closed) override {
     messages << text;
     if (whileMessageShown) whileMessageShown();
+    if (closed) closed();
   }
-  int ask(QWidget*, const Question& question) override {
+  void ask(QWidget*, const Question& question, std::function<void(int)> answered) override {
     questions.push_back(question);
     messages << question.text;
     if (whileMessageShown) whileMessageShown();
-    if (answers.empty()) return question.escapeButton;
-    const QString answer = answers.takeFirst();
-    const auto index = question.buttons.indexOf(answer);
-    return index < 0 ? question.escapeButton : static_cast<int>(index);
+    int pressed = question.escapeButton;
+    if (!answers.empty()) {
+      const auto index = question.buttons.indexOf(answers.takeFirst());
+      if (index >= 0) pressed = static_cast<int>(index);
+    }
+    if (answered) answered(pressed);
   }
-  void showError(QWidget*, const QString& message) override { errors << message; }
-  QString chooseListFile(QWidget*, const QString& folder) override {
+  void showError(QWidget*, const QString& message, std::function<void()> closed) override {
+    errors << message;
+    if (closed) closed();
+  }
+  void chooseListFile(QWidget*, const QString& folder,
+                      std::function<void(const QString&)> chosen) override {
     fileDialogFolders << folder;
-    return fileChosen;
+    if (!fileChosen.isEmpty() && chosen) chosen(fileChosen);
   }
-  QString chooseTableFile(QWidget*, const QString& title, const QString& suggested) override {
+  void chooseTableFile(QWidget*, const QString& title, const QString& suggested,
+                       std::function<void(const QString&)> chosen) override {
     tableDialogs << title + u'|' + suggested;
-    return tableChosen;
+    if (!tableChosen.isEmpty() && chosen) chosen(tableChosen);
   }
   void playSound(GameSound sound) override {
     ++(sound == GameSound::Right ? rightSounds : wrongSounds);

@@ -39,6 +39,7 @@
 #include "ui/lessonnames.h"
 #include "ui/listchooser.h"
 #include "ui/mainwindow.h"
+#include "windowfixture.h"
 
 namespace fs = std::filesystem;
 using namespace Qt::StringLiterals;
@@ -60,160 +61,8 @@ const QColor kRed(255, 0, 0);
 const QColor kWhite(255, 255, 255);
 const QColor kBlack(0, 0, 0);
 
-// The draw of three list files takes the first three numbers: 0, 1, 2 draw three different
-// files. The numbers after them pick the words and hidden letters of the first game.
-std::unique_ptr<RandomSource> script(std::vector<int> game) {
-  std::vector<int> values{0, 1, 2};
-  values.insert(values.end(), game.begin(), game.end());
-  return std::make_unique<ScriptedRandom>(std::move(values));
-}
-
-// A program folder with its list folder, the desktop and the random source the window is given,
-// and the window itself (destroyed first).
-class Fixture {
- public:
-  explicit Fixture(std::unique_ptr<RandomSource> random = std::make_unique<SeededRandom>(7))
-      : random(std::move(random)) {}
-
-  fs::path listFolder() const { return dir.path() / "tutte_le_liste"; }
-  QString caption() const {
-    return QString::fromStdString(dir.path().string()) + QStringLiteral("/tutte_le_liste/*.txt");
-  }
-
-  // A list file of `words`, one a line, CR LF, UTF-8.
-  void writeList(const std::string& fileName, const QStringList& words) {
-    fs::create_directories(listFolder());
-    QString text;
-    for (const QString& word : words) text += word + u"\r\n"_s;
-    dir.write("tutte_le_liste/" + fileName, text.toStdString());
-    written.insert(written.end(), words.begin(), words.end());
-  }
-  // Three list files of the same words: whichever is drawn first, these words are played.
-  void writeSameLists(const QStringList& words) {
-    for (const char* name : {"uno.txt", "due.txt", "tre.txt"}) writeList(name, words);
-  }
-  // Three list files of one word each, named after the word's list.
-  void writeAnimals() {
-    writeList("Cani.txt", {u"BASSOTTO"_s});
-    writeList("Gatti.txt", {u"PERSIANO"_s});
-    writeList("Uccelli.txt", {u"PASSERO"_s});
-  }
-
-  // A control of the window by its object name.
-  template <typename T = QWidget>
-  T* child(const char* name) const {
-    return tessivo::test::childOf<T>(window.get(), name);
-  }
-
-  // Creates the window and shows it, which starts the first game.
-  MainWindow& open() {
-    create();
-    show();
-    return *window;
-  }
-  void create() {
-    window = std::make_unique<MainWindow>(*desktopInUse, *random,
-                                          QString::fromStdString(dir.path().string()), listsToPlay);
-  }
-  QStringList listsToPlay;  // as given on the command line
-  // The window's chooser, made on first use.
-  tessivo::ListChooser& chooser() {
-    if (!listChooser) {
-      listChooser = std::make_unique<tessivo::ListChooser>(*desktopInUse, window.get());
-      window->setListChooser(listChooser.get());
-    }
-    return *listChooser;
-  }
-  tessivo::InputGate& gate() const { return *child<tessivo::InputGate>("inputGate"); }
-  // Ends the pause after a right answer now, as its timer would.
-  void endPause() { gate().endPause(); }
-  // Waits until no button of the window is still being pressed by a shortcut or a screen
-  // reader's Press, which click a moment later.
-  void waitForClicks() const {
-    const auto pressed = [this] {
-      const auto buttons = window->findChildren<QAbstractButton*>();
-      return std::any_of(buttons.begin(), buttons.end(),
-                         [](const QAbstractButton* b) { return b->isDown(); });
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(!pressed(), 5000);
-  }
-  void show() {
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-  }
-
-  // A key as the windowing system delivers it, with the text it types.
-  void type(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {}) {
-    QTest::sendKeyEvent(QTest::Click, window->windowHandle(), key, text, modifiers);
-  }
-  void typeLetter(QChar letter) {
-    const QChar upper = letter.toUpper();
-    type(Qt::Key(Qt::Key_A + (upper.unicode() - 'A')), QString(letter.toLower()));
-  }
-  // A mouse click on the native window, at the middle of `target`.
-  void click(QWidget* target, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseClick(window->windowHandle(), button, {}, at(target));
-  }
-  void doubleClick(QWidget* target) {
-    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at(target));
-  }
-  QPoint at(QWidget* target) const { return target->mapTo(window.get(), target->rect().center()); }
-
-  QAbstractButton* letter(QChar letter) const {
-    const QByteArray name = "letter" + QString(letter.toUpper()).toUtf8();
-    return child<QAbstractButton>(name.constData());
-  }
-  // A letter button by its caption, or a control by its object name ("easyMode", "lists"...).
-  QWidget* focusTarget(const QString& name) const {
-    if (name.size() == 1) return letter(name.at(0));
-    return child(qPrintable(name));
-  }
-  // The focused control: a letter button's caption, or the object name of another control.
-  QString focusName() const {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus) return QStringLiteral("none");
-    auto* button = qobject_cast<QAbstractButton*>(focus);
-    if (button && child<QButtonGroup>("letters")->id(button) >= 0) return button->text();
-    if (!focus->objectName().isEmpty()) return focus->objectName();
-    return QString::fromLatin1(focus->metaObject()->className());
-  }
-  // A screen reader's action on a control of the window ("Press", "Toggle").
-  void act(QWidget* target, const QString& action) const {
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(target);
-    QVERIFY(face && face->actionInterface());
-    face->actionInterface()->doAction(action);
-  }
-
-  // The list entry on screen and its hidden letter, found by matching the shown word (with its
-  // "_") against the words written; the lists of these tests have no two words that match, and
-  // no hidden character beyond the first 65536.
-  std::pair<QString, QChar> shown() const {
-    const auto entry = tessivo::test::entryBehind(written, word());
-    if (!entry || QChar::requiresSurrogates(entry->hidden)) return {};
-    return {entry->entry, QChar(static_cast<char16_t>(entry->hidden))};
-  }
-
-  QString result() const { return child<QLabel>("result")->text(); }
-  QString score() const { return child<QLabel>("score")->text(); }
-  QString word() const { return child<QLabel>("wordPanel")->text(); }
-  int asked() const { return window->game().asked(); }
-
-  TempDir dir;
-  // Each test has settings of its own, empty at first, and its own data folder, where the
-  // pupil's results go.
-  tessivo::test::ScopedEnvironment settingsFolder{
-      {"XDG_CONFIG_HOME", (dir.path() / "settings").c_str()},
-      {"XDG_DATA_HOME", (dir.path() / "data").c_str()}};
-  FakeDesktop desktop;
-  // The desktop the window is given: the fake, unless a test wants real boxes.
-  tessivo::Desktop* desktopInUse = &desktop;
-  std::unique_ptr<RandomSource> random;
-  std::unique_ptr<MainWindow> window;
-  std::unique_ptr<tessivo::ListChooser> listChooser;  // a child of the window: goes first
-  Words written;                                      // every word of every list file written
-};
+using Fixture = tessivo::test::WindowFixture;
+using tessivo::test::script;
 
 // The result texts for one judged character.
 QString wrongText(const QString& character) {
@@ -629,7 +478,7 @@ void MainWindowTest::keyRouting() {
   QCOMPARE(f.desktop.wrongSounds, judged);
   // (Alt+S skips the one word, which ends the game with its score.)
   QCOMPARE(f.score(),
-           judged > 0 || f.window->game().isOver() ? QStringLiteral("0 / 1") : QString());
+           judged > 0 || f.session->game().isOver() ? QStringLiteral("0 / 1") : QString());
   QCOMPARE(f.focusName(), focusAfter);
   QCOMPARE(f.child<QCheckBox>("easyMode")->isChecked(), facileAfter);
   QCOMPARE(f.word(), QStringLiteral("_ELA"));
@@ -1288,7 +1137,7 @@ void MainWindowTest::seguenteOnTheLastWordEndsTheGame() {
   QCOMPARE(f.desktop.messages,
            QStringList{u"La partita è finita. Il tuo punteggio è di 0/3\n\nDa ripassare: CANE, "
                        u"GATTO, TOPO"_s});
-  QVERIFY(f.window->game().isOver());
+  QVERIFY(f.session->game().isOver());
   QVERIFY(!f.letter(u'A')->isEnabled());
   QCOMPARE(f.score(), u"0 / 3"_s);
 }
@@ -1549,7 +1398,8 @@ void MainWindowTest::commandsWaitForTheOneBefore() {
   QCOMPARE(f.word(), QStringLiteral("CANE"));
   QVERIFY(seenInChooser.isEmpty());
   f.endPause();
-  QCOMPARE(seenInChooser, (QStringList{u"_ATTO"_s, u"_ATTO"_s, QString()}));
+  QTRY_COMPARE(seenInChooser, (QStringList{u"_ATTO"_s, u"_ATTO"_s, QString()}));
+  QTRY_COMPARE(f.word(), QStringLiteral("_OPO"));
   QCOMPARE(f.word(), QStringLiteral("_OPO"));
   QCOMPARE(f.score(), QStringLiteral("1 / 1"));
   QVERIFY(!w.isPausing());
@@ -1573,7 +1423,7 @@ void MainWindowTest::closeBoxDuringThePauseWaitsForIt() {
   QCOMPARE(f.word(), QStringLiteral("CANE"));
 
   f.endPause();
-  QVERIFY(!w.isVisible());
+  QTRY_VERIFY(!w.isVisible());
   QCOMPARE(f.desktop.messages, QStringList{u"La partita non è finita: vuoi davvero uscire?"_s});
   QVERIFY(f.desktop.errors.isEmpty());
 }
@@ -1645,6 +1495,7 @@ void MainWindowTest::nothingRunsBehindADialog() {
     fs::remove_all(f.listFolder());
     f.click(f.child("newLists"));
   }
+  QTRY_VERIFY(dialogsSeen > 0 && !QApplication::activeModalWidget());
   QCOMPARE(dialogsSeen, 1);
   QVERIFY(after == before);
   QVERIFY(w.isVisible());
@@ -2037,7 +1888,7 @@ void MainWindowTest::listsKeptInPlay() {
   f.click(f.child<QAbstractButton>("lists"));
   QCOMPARE(shownName, u"In mostra: mia"_s);
   QCOMPARE(tessivo::Settings().lesson().listsInPlay, QStringList{mine});
-  QCOMPARE(w.game().shownWord().size(), 4);
+  QCOMPARE(f.session->game().shownWord().size(), 4);
 
   // The next start, and "Nuove liste", begin with it. (The chooser goes with its window.)
   static_cast<void>(f.listChooser.release());
@@ -2144,6 +1995,7 @@ void MainWindowTest::leavingAGameAsksFirst() {
     QVERIFY(w.isVisible());
     QCOMPARE(f.word() == word && f.score() == score, !left);
   } else {
+    QCoreApplication::processEvents();  // a close chosen is made once the box has gone
     QCOMPARE(w.isVisible(), !left);
     if (!left) QCOMPARE(f.word(), word);
   }
