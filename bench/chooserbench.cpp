@@ -46,12 +46,13 @@
 #include <QTimer>
 #include <variant>
 
+#include "core/voice.h"
 #include "core/wordcollator.h"
 #include "lists/listfile.h"
 #include "lists/listfolder.h"
 #include "platform/desktop.h"
 #include "platform/theme.h"
-#include "core/voice.h"
+#include "session/gamesession.h"
 #include "ui/listchooser.h"
 #include "ui/mainwindow.h"
 
@@ -169,19 +170,19 @@ class SilentVoice final : public tessivo::Voice {
 // No boxes: an error is printed, and the run goes on.
 class BenchDesktop final : public tessivo::Desktop {
  public:
-  void showMessage(QWidget*, const QString& text) override {
+  void showMessage(QWidget*, const QString& text, std::function<void()>) override {
     std::fprintf(stderr, "message: %s\n", qPrintable(text));
   }
-  int ask(QWidget* parent, const tessivo::Question& question) override {
-    showMessage(parent, question.text);
-    return question.escapeButton;
+  void ask(QWidget* parent, const tessivo::Question& question, std::function<void(int)>) override {
+    showMessage(parent, question.text, {});
   }
-  void showError(QWidget*, const QString& message) override {
+  void showError(QWidget*, const QString& message, std::function<void()>) override {
     std::fprintf(stderr, "error: %s\n", qPrintable(message));
     ++errors;
   }
-  QString chooseListFile(QWidget*, const QString&) override { return {}; }
-  QString chooseTableFile(QWidget*, const QString&, const QString&) override { return {}; }
+  void chooseListFile(QWidget*, const QString&, std::function<void(const QString&)>) override {}
+  void chooseTableFile(QWidget*, const QString&, const QString&,
+                       std::function<void(const QString&)>) override {}
   void playSound(tessivo::GameSound) override {}
   void openMailLink(const QString&, QObject*, std::function<void(bool)> done) override {
     done(false);
@@ -312,7 +313,8 @@ int main(int argc, char* argv[]) {
   BenchRandom random({big, big + 1, big + 2});
   BenchDesktop desktop;
   const Clock::time_point made = Clock::now();
-  tessivo::MainWindow game(desktop, random, programPath);
+  tessivo::GameSession session(random, desktop.voice(), programPath);
+  tessivo::MainWindow game(session, desktop);
   const double drawSeconds = secondsSince(made);
   tessivo::ListChooser chooser(desktop, &game);
   game.setListChooser(&chooser);

@@ -21,9 +21,10 @@
 #include <vector>
 
 #include "core/randomsource.h"
-#include "platform/desktop.h"
 #include "lists/recordings.h"
+#include "platform/desktop.h"
 #include "platform/speechvoice.h"
+#include "session/gamesession.h"
 #include "ui/mainwindow.h"
 
 namespace {
@@ -74,13 +75,14 @@ class TimedVoice final : public tessivo::Voice {
 
 class BenchDesktop final : public tessivo::Desktop {
  public:
-  void showMessage(QWidget*, const QString&) override {}
-  int ask(QWidget*, const tessivo::Question& question) override { return question.escapeButton; }
-  void showError(QWidget*, const QString& message) override {
+  void showMessage(QWidget*, const QString&, std::function<void()>) override {}
+  void ask(QWidget*, const tessivo::Question&, std::function<void(int)>) override {}
+  void showError(QWidget*, const QString& message, std::function<void()>) override {
     std::fprintf(stderr, "error: %s\n", qPrintable(message));
   }
-  QString chooseListFile(QWidget*, const QString&) override { return {}; }
-  QString chooseTableFile(QWidget*, const QString&, const QString&) override { return {}; }
+  void chooseListFile(QWidget*, const QString&, std::function<void(const QString&)>) override {}
+  void chooseTableFile(QWidget*, const QString&, const QString&,
+                       std::function<void(const QString&)>) override {}
   void playSound(tessivo::GameSound) override {}
   void openMailLink(const QString&, QObject*, std::function<void(bool)> done) override {
     done(false);
@@ -142,7 +144,8 @@ int main(int argc, char* argv[]) {
   const int before = lineCount(spoken);
   const double started = nowSeconds();
   desktop.m_voice.start();
-  tessivo::MainWindow window(desktop, random, folder.path());
+  tessivo::GameSession session(random, desktop.voice(), folder.path());
+  tessivo::MainWindow window(session, desktop);
   window.show();
   // The first word, said once the voice has connected.
   const QString firstWord = [&] {

@@ -21,7 +21,6 @@ QObject* mailOpeners() {
   return parent;
 }
 
-
 // Shows `dialog`, which is deleted once closed: modal to its parent's window, or to the whole
 // program without a parent; `finished` runs when it closes (never once the dialog is gone).
 void openModal(QDialog* dialog, std::function<void()> finished) {
@@ -79,9 +78,8 @@ void QtDesktop::showError(QWidget* parent, const QString& message, std::function
 
 void QtDesktop::chooseListFile(QWidget* parent, const QString& folder,
                                std::function<void(const QString& path)> chosen) {
-  auto* dialog =
-      new QFileDialog(parent, QStringLiteral("Scegli una lista di parole"), folder,
-                      QStringLiteral("Liste di parole (*.txt *.TXT);;Tutti i file (*)"));
+  auto* dialog = new QFileDialog(parent, QStringLiteral("Scegli una lista di parole"), folder,
+                                 QStringLiteral("Liste di parole (*.txt *.TXT);;Tutti i file (*)"));
   dialog->setFileMode(QFileDialog::ExistingFile);
   openModal(dialog, [dialog, chosen = std::move(chosen)] {
     if (dialog->result() == QDialog::Accepted && !dialog->selectedFiles().isEmpty() && chosen) {

@@ -48,7 +48,7 @@ GameSession::~GameSession() {
 
 void GameSession::setView(SessionView* view) {
   m_view = view;
-  if (m_view) m_view->showVoice(m_voice.isAvailable(), m_voiceOn);
+  onVoiceStateChanged();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -98,8 +98,9 @@ QString playStateHint(PlayState state, HideTarget hide) {
       return QStringLiteral(
           "Servono almeno tre liste di parole: premi «Liste» per sapere dove metterle");
     case PlayState::NoFittingWord:
-      return QStringLiteral("Nessuna parola di questa lista è adatta a «%1»: premi «Liste» per "
-                            "cambiare")
+      return QStringLiteral(
+                 "Nessuna parola di questa lista è adatta a «%1»: premi «Liste» per "
+                 "cambiare")
           .arg(hideChoice(hide).name);
     case PlayState::NoLists:
     case PlayState::NoWord:

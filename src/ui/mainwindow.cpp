@@ -238,9 +238,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // The commands
 
 void MainWindow::newLists() {
-  leaveGameThen(
-      QStringLiteral("La partita non è finita: vuoi davvero cominciare con nuove liste?"),
-      QStringLiteral("Nuove liste"), [this] { m_session.newLists(); });
+  leaveGameThen(QStringLiteral("La partita non è finita: vuoi davvero cominciare con nuove liste?"),
+                QStringLiteral("Nuove liste"), [this] { m_session.newLists(); });
 }
 
 void MainWindow::leaveGameThen(const QString& question, const QString& leaveButton,
@@ -275,8 +274,7 @@ void MainWindow::openLists() {
 
 void MainWindow::showResults() {
   if (!m_chooser) return;
-  auto* results =
-      new ResultsWindow(m_desktop, ResultsStore(m_session.resultsFolder()), m_chooser);
+  auto* results = new ResultsWindow(m_desktop, ResultsStore(m_session.resultsFolder()), m_chooser);
   results->setAttribute(Qt::WA_DeleteOnClose);
   // A review closes the chooser too, and starts once the player has said so over the window.
   connect(results, &ResultsWindow::reviewRequested, this,
@@ -285,7 +283,8 @@ void MainWindow::showResults() {
             leaveGameThen(
                 QStringLiteral("La partita non è finita: vuoi davvero cominciare il ripasso di %1?")
                     .arg(pupil),
-                QStringLiteral("Ripassa"), [this, pupil, words] { m_session.review(pupil, words); });
+                QStringLiteral("Ripassa"),
+                [this, pupil, words] { m_session.review(pupil, words); });
           });
   results->open();
 }

@@ -31,7 +31,6 @@
 #include <vector>
 
 #include "childwidget.h"
-#include "fakedesktop.h"
 #include "lists/listfolder.h"
 #include "platform/inputgate.h"
 #include "platform/panelbutton.h"
@@ -42,6 +41,7 @@
 #include "ui/aboutdialog.h"
 #include "ui/listchooser.h"
 #include "ui/mainwindow.h"
+#include "windowfixture.h"
 
 namespace fs = std::filesystem;
 using namespace Qt::StringLiterals;
@@ -128,8 +128,8 @@ Words allWords() {
 }
 
 // The list entry behind the game's word, with its hidden letter.
-std::optional<tessivo::test::ShownEntry> shownEntry(const MainWindow& window) {
-  return tessivo::test::entryBehind(allWords(), window.game().shownWord());
+std::optional<tessivo::test::ShownEntry> shownEntry(const tessivo::GameSession& session) {
+  return tessivo::test::entryBehind(allWords(), session.game().shownWord());
 }
 
 bool isCentredOnScreen(const QWidget& window) {
@@ -171,22 +171,17 @@ bool activate(QWidget* window) {
   return QTest::qWaitFor([&] { return QApplication::activeWindow() == window; });
 }
 
-// Opens a modal dialog with `open` and runs `drive` on it from inside its event loop. A dialog
-// that `drive` leaves open (a failed check returns early) is rejected. Returns whether a dialog
-// of class Dialog came up.
+// Opens a modal dialog with `open` and runs `drive` on it. A dialog that `drive` leaves open (a
+// failed check returns early) is rejected. Returns whether a dialog of class Dialog came up.
 template <typename Dialog, typename Open, typename Drive>
 bool runModal(Open open, Drive drive) {
-  QObject scope;
-  bool seen = false;
-  QTimer::singleShot(0, &scope, [&] {
-    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    seen = true;
-    drive(dialog);
-    if (dialog->isVisible()) dialog->reject();
-  });
   open();
-  return seen;
+  auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+  if (!dialog) return false;
+  const QPointer<Dialog> alive(dialog);
+  drive(dialog);
+  if (alive && alive->isVisible()) alive->reject();
+  return true;
 }
 
 const QString kErrorMessage = QStringLiteral("Si è verificato un errore !!");
@@ -244,19 +239,21 @@ class DialogsTest : public QObject {
   void desktopBoxes();
 
  private:
-  fs::path listPath(int n) const { return m_dir->path() / "tutte_le_liste" / fixtureList(n).file; }
-  QString programFolder() const { return QString::fromStdString(m_dir->path().string()); }
+  fs::path listPath(int n) const {
+    return m_f->dir.path() / "tutte_le_liste" / fixtureList(n).file;
+  }
+  QString programFolder() const { return QString::fromStdString(m_f->dir.path().string()); }
   bool openChooser(const std::function<void(ListChooser*)>& drive) {
     return runModal<ListChooser>(
         [this] {
-          QTest::mouseClick(childOf<QAbstractButton>(m_game.get(), "lists"), Qt::LeftButton);
+          QTest::mouseClick(childOf<QAbstractButton>(m_f->window.get(), "lists"), Qt::LeftButton);
         },
         drive);
   }
   bool openAbout(const std::function<void(AboutDialog*)>& drive) {
     return runModal<AboutDialog>(
         [this] {
-          QTest::mouseClick(childOf<QAbstractButton>(m_game.get(), "about"), Qt::LeftButton);
+          QTest::mouseClick(childOf<QAbstractButton>(m_f->window.get(), "about"), Qt::LeftButton);
         },
         drive);
   }
@@ -264,27 +261,26 @@ class DialogsTest : public QObject {
   void openProgram(const std::vector<std::pair<std::string, std::string>>& files,
                    const std::vector<int>& game);
   // Ends the pause after a right answer at once.
-  void endPause() { childOf<tessivo::InputGate>(m_game.get(), "inputGate")->endPause(); }
-  QString mainText(const char* name) const { return childOf<QLabel>(m_game.get(), name)->text(); }
+  void endPause() { childOf<tessivo::InputGate>(m_f->window.get(), "inputGate")->endPause(); }
+  QString mainText(const char* name) const {
+    return childOf<QLabel>(m_f->window.get(), name)->text();
+  }
   // What the main window shows and where its game stands: word, result, score, list label and
   // "score/asked" of the game.
   QStringList mainWindowState() const {
     return {mainText("wordPanel"), mainText("result"), mainText("score"), mainText("listLabel"),
-            QStringLiteral("%1/%2").arg(m_game->game().score()).arg(m_game->game().asked())};
+            QStringLiteral("%1/%2")
+                .arg(m_f->session->game().score())
+                .arg(m_f->session->game().asked())};
   }
   // Checks that the main window shows a new game on list `n` of the fixture.
   void verifyNewGameOn(int n);
   QAbstractButton* letter(char32_t c) const {
     const QByteArray name = "letter" + QString::fromUcs4(&c, 1).toUtf8();
-    return childOf<QAbstractButton>(m_game.get(), name.constData());
+    return childOf<QAbstractButton>(m_f->window.get(), name.constData());
   }
 
-  std::unique_ptr<TempDir> m_dir;
-  std::unique_ptr<tessivo::test::ScopedEnvironment> m_dataFolder;
-  std::unique_ptr<FakeDesktop> m_desktop;
-  std::unique_ptr<ScriptedRandom> m_random;
-  std::unique_ptr<MainWindow> m_game;
-  std::unique_ptr<ListChooser> m_chooser;
+  std::unique_ptr<tessivo::test::WindowFixture> m_f;
 };
 
 void DialogsTest::initTestCase() {
@@ -296,7 +292,7 @@ void DialogsTest::init() {
   std::vector<std::pair<std::string, std::string>> files;
   for (const auto& list : fixtureLists()) files.emplace_back(list.file, list.bytes);
   openProgram(files, {});
-  const auto shown = shownEntry(*m_game);
+  const auto shown = shownEntry(*m_f->session);
   QVERIFY(shown);
   QVERIFY(fixtureList(1).sorted.contains(shown->entry));
   QCOMPARE(mainText("listLabel"), fixtureList(1).name + QStringLiteral(" :"));
@@ -307,9 +303,9 @@ void DialogsTest::init() {
 void DialogsTest::openProgram(const std::vector<std::pair<std::string, std::string>>& files,
                               const std::vector<int>& game) {
   cleanup();
-  m_dir = std::make_unique<TempDir>();
-  fs::create_directory(m_dir->path() / "tutte_le_liste");
-  for (const auto& [name, bytes] : files) m_dir->write("tutte_le_liste/" + name, bytes);
+  m_f = std::make_unique<tessivo::test::WindowFixture>();
+  fs::create_directory(m_f->listFolder());
+  for (const auto& [name, bytes] : files) m_f->dir.write("tutte_le_liste/" + name, bytes);
 
   const auto found = tessivo::findListFiles(tessivo::listFolderIn(programFolder()));
   QVERIFY(std::holds_alternative<QStringList>(found));
@@ -320,44 +316,33 @@ void DialogsTest::openProgram(const std::vector<std::pair<std::string, std::stri
     numbers.push_back(static_cast<int>(names.indexOf(QString::fromStdString(file.first))));
   }
   numbers.insert(numbers.end(), game.begin(), game.end());
-  m_random = std::make_unique<ScriptedRandom>(numbers);
-  m_desktop = std::make_unique<FakeDesktop>();
-  // The pupil's results go to a data folder of the test's own.
-  m_dataFolder = std::make_unique<tessivo::test::ScopedEnvironment>(
-      std::initializer_list<std::pair<const char*, const char*>>{
-          {"XDG_DATA_HOME", (m_dir->path() / "data").c_str()}});
-  m_game = std::make_unique<MainWindow>(*m_desktop, *m_random, programFolder());
-  m_chooser = std::make_unique<ListChooser>(*m_desktop, m_game.get());
-  m_game->setListChooser(m_chooser.get());
-  m_game->show();
-  QVERIFY(QTest::qWaitForWindowExposed(m_game.get()));
-  QCOMPARE(m_desktop->errors, QStringList());
+  m_f->random = std::make_unique<ScriptedRandom>(numbers);
+  m_f->create();
+  m_f->chooser();
+  m_f->window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(m_f->window.get()));
+  QCOMPARE(m_f->desktop.errors, QStringList());
 }
 
 void DialogsTest::cleanup() {
-  m_chooser.reset();  // a child of the main window
-  m_game.reset();
-  m_dataFolder.reset();
-  m_desktop.reset();
-  m_random.reset();
-  m_dir.reset();
+  m_f.reset();
 }
 
 // Puts a game under way with something to lose: a point, a second word and a wrong answer on it.
 void DialogsTest::playRightThenWrong() {
-  const auto shown = shownEntry(*m_game);
+  const auto shown = shownEntry(*m_f->session);
   QVERIFY(shown);
   const char32_t right = shown->hidden;
   QVERIFY(right >= U'A' && right <= U'Z');
   letter(right)->click();
-  QVERIFY(m_game->isPausing());
+  QVERIFY(m_f->window->isPausing());
   endPause();
-  QVERIFY(!m_game->isPausing());
-  const auto next = shownEntry(*m_game);
+  QVERIFY(!m_f->window->isPausing());
+  const auto next = shownEntry(*m_f->session);
   QVERIFY(next);
   letter(next->hidden == U'Z' ? U'Y' : U'Z')->click();
-  QCOMPARE(m_game->game().score(), 1);
-  QCOMPARE(m_game->game().asked(), 2);
+  QCOMPARE(m_f->session->game().score(), 1);
+  QCOMPARE(m_f->session->game().asked(), 2);
   QVERIFY(!mainText("result").isEmpty());
   QVERIFY(!mainText("score").isEmpty());
 }
@@ -366,9 +351,9 @@ void DialogsTest::verifyNewGameOn(int n) {
   QCOMPARE(mainText("listLabel"), fixtureList(n).name + QStringLiteral(" :"));
   QCOMPARE(mainText("result"), QString());
   QCOMPARE(mainText("score"), QString());
-  QCOMPARE(m_game->game().score(), 0);
-  QCOMPARE(m_game->game().asked(), 1);
-  const auto entry = shownEntry(*m_game);
+  QCOMPARE(m_f->session->game().score(), 0);
+  QCOMPARE(m_f->session->game().asked(), 1);
+  const auto entry = shownEntry(*m_f->session);
   QVERIFY2(entry && fixtureList(n).sorted.contains(entry->entry),
            "the word on display is not one of the list confirmed");
 }
@@ -487,7 +472,7 @@ void DialogsTest::chooserFlow() {
         errors,
         QStringLiteral("La lista \"%1\" (file \"%2\") non esiste più").arg(removed.name, path));
   }
-  QCOMPARE(m_desktop->errors, gone);
+  QCOMPARE(m_f->desktop.errors, gone);
 
   const bool confirmed = std::any_of(openings.begin(), openings.end(), [](const QStringList& s) {
     return s.last() == QLatin1String("Conferma");
@@ -496,8 +481,8 @@ void DialogsTest::chooserFlow() {
     verifyNewGameOn(played);
   } else {
     QCOMPARE(mainText("listLabel"), fixtureList(played).name + QStringLiteral(" :"));
-    QCOMPARE(m_game->game().score(), 1);
-    QCOMPARE(m_game->game().asked(), 2);
+    QCOMPARE(m_f->session->game().score(), 1);
+    QCOMPARE(m_f->session->game().asked(), 2);
   }
 }
 
@@ -599,7 +584,7 @@ void DialogsTest::otherList() {
   } else {
     elsewhere.write("mia lista.txt", bytes.toStdString());
   }
-  m_desktop->fileChosen = QString::fromStdString(path);
+  m_f->desktop.fileChosen = QString::fromStdString(path);
   const QStringList before = mainWindowState();
   QStringList shown;
   QList<int> checked;
@@ -614,19 +599,19 @@ void DialogsTest::otherList() {
                       Qt::LeftButton);
   }));
   if (!confirm) {
-    QCOMPARE(m_desktop->errors, QStringList{error.arg(QString::fromStdString(path))});
+    QCOMPARE(m_f->desktop.errors, QStringList{error.arg(QString::fromStdString(path))});
     QCOMPARE(shown, fixtureList(2).sorted);
     QCOMPARE(checked, QList<int>{2});
     QCOMPARE(mainWindowState(), before);
     return;
   }
-  QCOMPARE(m_desktop->errors, QStringList());
+  QCOMPARE(m_f->desktop.errors, QStringList());
   QCOMPARE(shown, words);
   QCOMPARE(checked, QList<int>{});
   QCOMPARE(mainText("listLabel"), u"mia lista :"_s);
-  QCOMPARE(m_game->game().asked(), 1);
-  const auto entry =
-      tessivo::test::entryBehind(Words(words.begin(), words.end()), m_game->game().shownWord());
+  QCOMPARE(m_f->session->game().asked(), 1);
+  const auto entry = tessivo::test::entryBehind(Words(words.begin(), words.end()),
+                                                m_f->session->game().shownWord());
   QVERIFY(entry);
 }
 
@@ -638,7 +623,7 @@ void DialogsTest::otherListStartsInTheUsersFolder() {
   const std::string dataHome = (home.path() / "dati").string();
   tessivo::test::ScopedEnvironment environment(
       {{"HOME", home.path().c_str()}, {"XDG_DATA_HOME", dataHome.c_str()}});
-  m_desktop->fileChosen.clear();
+  m_f->desktop.fileChosen.clear();
   for (const bool made : {false, true}) {
     if (made) fs::create_directories(userFolder);
     QVERIFY(openChooser([&](ListChooser* chooser) {
@@ -647,9 +632,10 @@ void DialogsTest::otherListStartsInTheUsersFolder() {
       QVERIFY(chooser->isVisible());
     }));
   }
-  QCOMPARE(m_desktop->fileDialogFolders, (QStringList{QString::fromStdString(home.path().string()),
-                                                      QString::fromStdString(userFolder)}));
-  QVERIFY(m_desktop->errors.isEmpty());
+  QCOMPARE(m_f->desktop.fileDialogFolders,
+           (QStringList{QString::fromStdString(home.path().string()),
+                        QString::fromStdString(userFolder)}));
+  QVERIFY(m_f->desktop.errors.isEmpty());
 }
 
 void DialogsTest::chooserKeys_data() {
@@ -700,7 +686,7 @@ void DialogsTest::chooserKeys() {
     closed = !chooser->isVisible();
   }));
   QCOMPARE(closed, closes);
-  if (closes) QCOMPARE(m_chooser->result() == QDialog::Accepted, accepted);
+  if (closes) QCOMPARE(m_f->listChooser->result() == QDialog::Accepted, accepted);
   // Only "Conferma" starts a game; otherwise the main window stays as it was.
   if (accepted) {
     verifyNewGameOn(1);
@@ -912,18 +898,18 @@ void DialogsTest::listNameWithAmpersand() {
   QCOMPARE(caption, name);
   QCOMPARE(text, u"sole && luna"_s);
   QCOMPARE(accessibleName, name);
-  QCOMPARE(tip,
-           QString::fromStdString((m_dir->path() / "tutte_le_liste" / "sole & luna.txt").string()) +
-               u"\nAlt+2"_s);
+  QCOMPARE(tip, QString::fromStdString(
+                    (m_f->dir.path() / "tutte_le_liste" / "sole & luna.txt").string()) +
+                    u"\nAlt+2"_s);
   QCOMPARE(key, QKeySequence(Qt::ALT | Qt::Key_2));
   QCOMPARE(mainText("listLabel"), name + u" :"_s);
-  QCOMPARE(m_game->game().shownWord().size(), 4);  // a word of "sole & luna"
+  QCOMPARE(m_f->session->game().shownWord().size(), 4);  // a word of "sole & luna"
 }
 
 void DialogsTest::dialogsByShortcut() {
   // Alt+L opens the chooser and Alt+A the About box, from the main window's keyboard, through
   // the buttons' shortcuts (each clicks its button a moment after the key).
-  QVERIFY(QTest::qWaitForWindowActive(m_game.get()));
+  QVERIFY(QTest::qWaitForWindowActive(m_f->window.get()));
   QStringList opened;
   QTimer closer;
   closer.setInterval(10);
@@ -934,14 +920,14 @@ void DialogsTest::dialogsByShortcut() {
     }
   });
   closer.start();
-  pressKey(m_game.get(), Qt::Key_L, Qt::AltModifier);
+  pressKey(m_f->window.get(), Qt::Key_L, Qt::AltModifier);
   QTRY_COMPARE(opened.size(), 1);
-  QVERIFY(activate(m_game.get()));  // as a desktop does when the dialog has closed
-  pressKey(m_game.get(), Qt::Key_A, Qt::AltModifier);
+  QVERIFY(activate(m_f->window.get()));  // as a desktop does when the dialog has closed
+  pressKey(m_f->window.get(), Qt::Key_A, Qt::AltModifier);
   QTRY_COMPARE(opened.size(), 2);
   closer.stop();
   QCOMPARE(opened, (QStringList{u"tessivo::ListChooser"_s, u"tessivo::AboutDialog"_s}));
-  QCOMPARE(m_game->game().asked(), 1);
+  QCOMPARE(m_f->session->game().asked(), 1);
   QCOMPARE(mainText("result"), QString());
 }
 
@@ -1051,12 +1037,12 @@ void DialogsTest::emptyListConfirmed() {
   QCOMPARE(mainText("score"), QString());
 
   letter(U'C')->click();
-  QTest::mouseClick(childOf<QAbstractButton>(m_game.get(), "skip"), Qt::LeftButton);
-  QCOMPARE(m_desktop->wrongSounds, 1);
+  QTest::mouseClick(childOf<QAbstractButton>(m_f->window.get(), "skip"), Qt::LeftButton);
+  QCOMPARE(m_f->desktop.wrongSounds, 1);
   QCOMPARE(mainText("result"), QString());
   QCOMPARE(mainText("wordPanel"), QStringLiteral("Parola da completare"));
-  QCOMPARE(m_desktop->errors, QStringList());
-  QCOMPARE(m_desktop->messages, QStringList());
+  QCOMPARE(m_f->desktop.errors, QStringList());
+  QCOMPARE(m_f->desktop.messages, QStringList());
 }
 
 void DialogsTest::longWordsAreShownCut_data() {
@@ -1086,9 +1072,9 @@ void DialogsTest::longWordsAreShownCut() {
   openProgram(
       {{"lunga.txt", (word + u"\r\n"_s).toStdString()}, {"due.txt", "DUE"}, {"tre.txt", "TRE"}},
       {0, 0});
-  auto* panel = childOf<QLabel>(m_game.get(), "wordPanel");
+  auto* panel = childOf<QLabel>(m_f->window.get(), "wordPanel");
   QCOMPARE(panel->text(), onScreen);
-  QCOMPARE(m_game->game().shownWord().size(), word.size());  // played whole
+  QCOMPARE(m_f->session->game().shownWord().size(), word.size());  // played whole
 
   QStringList shown;
   QVERIFY(openChooser([&](ListChooser* chooser) {
@@ -1103,7 +1089,7 @@ void DialogsTest::longWordsAreShownCut() {
   QCOMPARE(mainText("result"), QStringLiteral("\"Z\" CORRETTO"));
   QCOMPARE(panel->text(), whole);
   endPause();
-  QCOMPARE(m_desktop->messages.size(), 1);
+  QCOMPARE(m_f->desktop.messages.size(), 1);
 }
 
 void DialogsTest::qtTextsInItalian() {
@@ -1139,7 +1125,7 @@ void DialogsTest::wordListFocusLeavesAccentsInView() {
 
 void DialogsTest::aboutTexts() {
   QVERIFY(openAbout([&](AboutDialog* about) {
-    QCOMPARE(about->parentWidget(), m_game.get());
+    QCOMPARE(about->parentWidget(), m_f->window.get());
     QCOMPARE(about->windowTitle(), QStringLiteral("Informazioni sull'autore"));
     QCOMPARE(childOf<QLabel>(about, "productName")->text(), QStringLiteral("Tessivo"));
     QCOMPARE(childOf<QLabel>(about, "version")->text(), QStringLiteral("Versione 1.0"));
@@ -1160,8 +1146,8 @@ void DialogsTest::aboutTexts() {
     QVERIFY(isCentredOnScreen(*about));
     QTest::mouseClick(childOf<QPushButton>(about, "close"), Qt::LeftButton);
   }));
-  QCOMPARE(m_desktop->mailLinks, QStringList());
-  QCOMPARE(m_game->game().asked(), 1);  // the game goes on
+  QCOMPARE(m_f->desktop.mailLinks, QStringList());
+  QCOMPARE(m_f->session->game().asked(), 1);  // the game goes on
 }
 
 void DialogsTest::aboutMailLink_data() {
@@ -1178,7 +1164,7 @@ void DialogsTest::aboutMailLink() {
   QFETCH(bool, taken);
   QFETCH(int, clicks);
 
-  m_desktop->mailTaken = taken;
+  m_f->desktop.mailTaken = taken;
   QString address;
   bool stayedOpen = false;
   QVERIFY(openAbout([&](AboutDialog* about) {
@@ -1189,9 +1175,9 @@ void DialogsTest::aboutMailLink() {
     QTest::mouseClick(childOf<QPushButton>(about, "close"), Qt::LeftButton);
   }));
   QVERIFY(!address.isEmpty());
-  QCOMPARE(m_desktop->mailLinks,
+  QCOMPARE(m_f->desktop.mailLinks,
            QStringList(clicks, QStringLiteral("mailto:") + address + kSubject));
-  QCOMPARE(m_desktop->messages, taken ? QStringList() : QStringList(clicks, kErrorMessage));
+  QCOMPARE(m_f->desktop.messages, taken ? QStringList() : QStringList(clicks, kErrorMessage));
   QVERIFY(stayedOpen);
 }
 
@@ -1226,8 +1212,8 @@ void DialogsTest::aboutMailLinkByKeyboard() {
   }));
   QCOMPARE(focusAfterTab, QStringLiteral("mailLink"));
   QVERIFY2(looksFocused, "the focused mail link looks as without the focus");
-  QCOMPARE(m_desktop->mailLinks.size(), 1);
-  QVERIFY(m_desktop->mailLinks[0].startsWith(QStringLiteral("mailto:")));
+  QCOMPARE(m_f->desktop.mailLinks.size(), 1);
+  QVERIFY(m_f->desktop.mailLinks[0].startsWith(QStringLiteral("mailto:")));
   QVERIFY(stayedOpen);
 }
 
@@ -1270,9 +1256,9 @@ void DialogsTest::aboutClosing() {
     closed = !about->isVisible();
   }));
   QVERIFY(closed);
-  QVERIFY2(shown.isNull(), "the box outlived its showing");
-  QCOMPARE(m_desktop->mailLinks, QStringList());
-  QCOMPARE(m_game->game().asked(), 1);  // the game goes on
+  QTRY_VERIFY2(shown.isNull(), "the box outlived its showing");
+  QCOMPARE(m_f->desktop.mailLinks, QStringList());
+  QCOMPARE(m_f->session->game().asked(), 1);  // the game goes on
 }
 
 void DialogsTest::aboutIsFreshEachTime() {
@@ -1285,7 +1271,7 @@ void DialogsTest::aboutIsFreshEachTime() {
     about->move(about->pos() + QPoint(70, -40));
     QTest::mouseClick(childOf<QPushButton>(about, "close"), Qt::LeftButton);
   }));
-  QVERIFY(first.isNull());
+  QTRY_VERIFY(first.isNull());
 
   QVERIFY(openAbout([&](AboutDialog* about) {
     QVERIFY2(!about->property("seen").isValid(), "the first box was shown again");
@@ -1294,8 +1280,8 @@ void DialogsTest::aboutIsFreshEachTime() {
     QTest::mouseClick(childOf<QAbstractButton>(about, "mailLink"), Qt::LeftButton);
     about->close();
   }));
-  QCOMPARE(m_desktop->mailLinks.size(), 1);
-  QVERIFY(m_desktop->mailLinks[0].contains(QStringLiteral("Tessivo Versione 1.0")));
+  QCOMPARE(m_f->desktop.mailLinks.size(), 1);
+  QVERIFY(m_f->desktop.mailLinks[0].contains(QStringLiteral("Tessivo Versione 1.0")));
 }
 
 void DialogsTest::desktopMailLink_data() {
@@ -1421,9 +1407,9 @@ void DialogsTest::desktopBoxes() {
   const bool opened = runModal<QMessageBox>(
       [&] {
         if (error) {
-          desktop.showError(m_game.get(), text);
+          desktop.showError(m_f->window.get(), text, {});
         } else {
-          desktop.showMessage(m_game.get(), text);
+          desktop.showMessage(m_f->window.get(), text, {});
         }
       },
       [&](QMessageBox* box) {

@@ -18,9 +18,7 @@
 #include <functional>
 #include <memory>
 
-#include "childwidget.h"
 #include "core/settings.h"
-#include "fakedesktop.h"
 #include "platform/inputgate.h"
 #include "platform/theme.h"
 #include "results/pupils.h"
@@ -29,6 +27,7 @@
 #include "support/testsupport.h"
 #include "ui/mainwindow.h"
 #include "ui/resultserrortext.h"
+#include "windowfixture.h"
 
 namespace fs = std::filesystem;
 using namespace Qt::StringLiterals;
@@ -47,33 +46,16 @@ namespace {
 const QString kChooserTitle = u"Chi gioca?"_s;
 
 // A program folder with three lists of the same words, the test's own settings and data
-// folders, and the window (destroyed first, once the games handed over are written).
-class Fixture {
+// folders, and the window.
+class Fixture : public tessivo::test::WindowFixture {
  public:
-  explicit Fixture(const QStringList& words = {u"CANE"_s, u"GATTO"_s}) : words(words) {
-    fs::create_directories(dir.path() / "tutte_le_liste");
-    std::string text;
-    for (const QString& word : words) text += word.toStdString() + "\r\n";
-    for (const char* name : {"uno.txt", "due.txt", "tre.txt"}) {
-      dir.write(std::string("tutte_le_liste/") + name, text);
-    }
+  explicit Fixture(const QStringList& words = {u"CANE"_s, u"GATTO"_s})
+      : WindowFixture(std::make_unique<SeededRandom>(5)) {
+    writeSameLists(words);
   }
-  ~Fixture() { window.reset(); }
 
-  void writePupils(const std::string& bytes) {
-    fs::create_directories(dir.path() / "data" / "tessivo");
-    dir.write("data/tessivo/alunni.txt", bytes);
-  }
   void setResultsFolder(const QString& folder) {
-    fs::create_directories(dir.path() / "settings" / "tessivo");
-    dir.write("settings/tessivo/tessivo.conf",
-              (u"[risultati]\ncartella="_s + folder + u"\n"_s).toStdString());
-  }
-  QString resultsFolder() const {
-    return QString::fromStdString((dir.path() / "data" / "tessivo" / "risultati").string());
-  }
-  QString caption() const {
-    return QString::fromStdString(dir.path().string()) + u"/tutte_le_liste/*.txt"_s;
+    writeSettings((u"[risultati]\ncartella="_s + folder + u"\n"_s).toStdString());
   }
 
   // Runs `act` on "Chi gioca?" as soon as it is open.
@@ -93,46 +75,13 @@ class Fixture {
   }
 
   MainWindow& open() {
-    window =
-        std::make_unique<MainWindow>(desktop, random, QString::fromStdString(dir.path().string()));
+    create();
     window->show();
     [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
     return *window;
   }
 
-  // Waits until the games handed over are written, and their failures told.
-  void waitForResults() {
-    window->findChild<tessivo::ResultsWriter*>(u"resultsWriter"_s)->waitUntilDone();
-    QCoreApplication::processEvents();
-  }
-  // The games of `pupil` in the results folder.
-  std::vector<PlayedGame> gamesOf(const QString& pupil) const {
-    auto games = tessivo::ResultsStore({resultsFolder(), false}).games(pupil);
-    if (const auto* error = std::get_if<tessivo::ResultsError>(&games)) {
-      qWarning() << "cannot read the games:" << error->detail;
-      return {};
-    }
-    return std::get<std::vector<PlayedGame>>(games);
-  }
-
-  QString word() const { return tessivo::test::childOf<QLabel>(window.get(), "wordPanel")->text(); }
-  // The word on screen and its hidden letter.
-  std::pair<QString, QChar> shown() const {
-    const auto entry = tessivo::test::entryBehind({words.begin(), words.end()}, word());
-    if (!entry) return {};
-    return {entry->entry, QChar(static_cast<char16_t>(entry->hidden))};
-  }
-  void typeLetter(QChar letter) {
-    QTest::sendKeyEvent(QTest::Click, window->windowHandle(),
-                        Qt::Key(Qt::Key_A + (letter.toUpper().unicode() - 'A')),
-                        QString(letter.toLower()), {});
-  }
-  void press(const char* command) {
-    tessivo::test::childOf<QAbstractButton>(window.get(), command)->click();
-  }
-  void endPause() {
-    tessivo::test::childOf<tessivo::InputGate>(window.get(), "inputGate")->endPause();
-  }
+  void press(const char* command) { child<QAbstractButton>(command)->click(); }
   // Answers the word on screen right, after a wrong letter when `wrongFirst`; returns the word
   // and the letters given, as the game notes them.
   std::pair<QString, QString> answer(bool wrongFirst) {
@@ -149,15 +98,8 @@ class Fixture {
     return {entry, given};
   }
 
-  TempDir dir;
-  tessivo::test::ScopedEnvironment folders{{"XDG_CONFIG_HOME", (dir.path() / "settings").c_str()},
-                                           {"XDG_DATA_HOME", (dir.path() / "data").c_str()}};
-  const QStringList words;
-  FakeDesktop desktop;
-  SeededRandom random{5};
   std::unique_ptr<QTimer> chooserWatch;
   int choosersSeen = 0;
-  std::unique_ptr<MainWindow> window;
 };
 
 QStringList resultsNotices(const FakeDesktop& desktop) {
@@ -233,7 +175,7 @@ void PupilsTest::whoPlays() {
   QString accessibleName;
   int startRow = -1;
   f.whenChooserOpens([&](QDialog* chooser) {
-    wordBeforePick = f.window->game().hasWord();
+    wordBeforePick = f.session->game().hasWord();
     auto* list = chooser->findChild<QListWidget*>();
     for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
     accessibleName = list->accessibleName();
@@ -242,7 +184,7 @@ void PupilsTest::whoPlays() {
   });
   MainWindow& w = f.open();
   QTRY_COMPARE(f.choosersSeen, 1);
-  QTRY_VERIFY(w.game().hasWord());
+  QTRY_VERIFY(f.session->game().hasWord());
   QVERIFY(!wordBeforePick);
   QCOMPARE(names, (QStringList{u"Giulia"_s, u"Marco"_s, u"Ospite"_s}));
   QCOMPARE(accessibleName, u"Alunni"_s);
@@ -256,7 +198,7 @@ void PupilsTest::nothingAskedWithoutAPupilsFile() {
   Fixture f;
   f.whenChooserOpens([](QDialog* chooser) { chooser->reject(); });
   MainWindow& w = f.open();
-  QVERIFY(w.game().hasWord());
+  QVERIFY(f.session->game().hasWord());
   QTest::qWait(50);
   QCOMPARE(f.choosersSeen, 0);
   QCOMPARE(w.windowTitle(), f.caption());
@@ -269,7 +211,7 @@ void PupilsTest::anUnreadablePupilsFileIsSaid() {
   f.writePupils(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(512, '\0'));
   f.whenChooserOpens([](QDialog* chooser) { chooser->reject(); });
   MainWindow& w = f.open();
-  QTRY_VERIFY(w.game().hasWord());
+  QTRY_VERIFY(f.session->game().hasWord());
   QCOMPARE(f.choosersSeen, 0);
   QCOMPARE(f.desktop.errors.size(), 1);
   const QString path = QString::fromStdString((f.dir.path() / "data/tessivo/alunni.txt").string());
@@ -285,7 +227,7 @@ void PupilsTest::aGameToTheEndIsKept() {
   f.writePupils("Giulia\nMarco\n");
   f.whenChooserOpens([](QDialog* chooser) { chooser->accept(); });
   MainWindow& w = f.open();
-  QTRY_VERIFY(w.game().hasWord());
+  QTRY_VERIFY(f.session->game().hasWord());
   const auto [firstWord, given] = f.answer(true);
   const QString skipped = f.shown().first;
   f.press("skip");
@@ -317,7 +259,7 @@ void PupilsTest::theGuestsGamesAreNotKept() {
   f.writePupils("Giulia\n");
   f.whenChooserOpens([](QDialog* chooser) { chooser->reject(); });
   MainWindow& w = f.open();
-  QTRY_VERIFY(w.game().hasWord());
+  QTRY_VERIFY(f.session->game().hasWord());
   f.answer(false);
   f.answer(false);
   QTRY_COMPARE(f.desktop.questions.size(), 1);
@@ -346,12 +288,14 @@ void PupilsTest::aGameLeftKeepsItsEndedWords() {
   f.typeLetter(wrong);
   if (byClosing) {
     f.desktop.answers = QStringList{u"Esci"_s};
-    QVERIFY(w.close());
-    f.window.reset();  // the program's end waits for the game to be written
+    w.close();  // asks, then closes once the question has gone
+    QTRY_VERIFY(!w.isVisible());
+    f.window.reset();
+    f.session.reset();  // the program's end waits for the game to be written
   } else {
     f.desktop.answers = QStringList{u"Nuove liste"_s};
     f.press("newLists");
-    QVERIFY(w.game().hasWord());
+    QVERIFY(f.session->game().hasWord());
     f.press("newLists");  // nothing answered: no question, and nothing to keep
     f.waitForResults();
   }
@@ -402,7 +346,7 @@ void PupilsTest::resultsThatCannotBeKeptAreToldOnce() {
   f.setResultsFolder(notAFolder);
   f.whenChooserOpens([](QDialog* chooser) { chooser->accept(); });
   MainWindow& w = f.open();
-  QTRY_VERIFY(w.game().hasWord());
+  QTRY_VERIFY(f.session->game().hasWord());
   // Told at the game's start, once the window has been painted.
   QTRY_COMPARE(resultsNotices(f.desktop).size(), 1);
   for (int game = 1; game <= 2; ++game) {

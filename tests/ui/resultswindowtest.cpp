@@ -26,6 +26,7 @@
 #include "childwidget.h"
 #include "fakedesktop.h"
 #include "results/resultsstore.h"
+#include "session/gamesession.h"
 #include "support/testsupport.h"
 #include "ui/listchooser.h"
 #include "ui/mainwindow.h"
@@ -412,7 +413,9 @@ void ResultsWindowTest::reviewFromTheChooser() {
     m_dir->write(std::string("tutte_le_liste/") + name, "CANE\r\nPERA\r\nONDA\r\n");
   }
   tessivo::test::SeededRandom random;
-  MainWindow game(*m_desktop, random, QString::fromStdString(m_dir->path().string()));
+  tessivo::GameSession session(random, m_desktop->voice(),
+                               QString::fromStdString(m_dir->path().string()));
+  MainWindow game(session, *m_desktop);
   ListChooser chooser(*m_desktop, &game);
   game.setListChooser(&chooser);
   QSignalSpy opened(&chooser, &ListChooser::resultsRequested);
@@ -420,14 +423,14 @@ void ResultsWindowTest::reviewFromTheChooser() {
   QVERIFY(QTest::qWaitForWindowExposed(&game));
   // No word of the lists has a Z.
   if (answered) QTest::mouseClick(childOf<QAbstractButton>(&game, "letterZ"), Qt::LeftButton);
-  QCOMPARE(game.game().isUnderWay(), answered);
+  QCOMPARE(session.game().isUnderWay(), answered);
   const QString labelBefore = childOf<QLabel>(&game, "listLabel")->text();
-  const QString wordBefore = game.game().shownWord();
+  const QString wordBefore = session.game().shownWord();
   m_desktop->answers = leave;
 
   bool sawResults = false;
   bool chooserOpenBehind = false;
-  QTimer::singleShot(0, &game, [&] {
+  const auto driveChooser = [&] {
     auto* shown = qobject_cast<ListChooser*>(QApplication::activeModalWidget());
     if (!shown) return;
     auto* button = childOf<QPushButton>(shown, "results");
@@ -459,8 +462,9 @@ void ResultsWindowTest::reviewFromTheChooser() {
     driver.stop();
     // Whatever happened, the chooser does not stay open.
     if (!closed) shown->reject();
-  });
+  };
   QTest::mouseClick(childOf<QAbstractButton>(&game, "lists"), Qt::LeftButton);
+  driveChooser();
 
   QCOMPARE(opened.size(), 1);
   QVERIFY(sawResults);
@@ -469,14 +473,15 @@ void ResultsWindowTest::reviewFromTheChooser() {
   QCOMPARE(m_desktop->questions.size(), answered ? 1 : 0);
   if (!reviewed) {
     QCOMPARE(childOf<QLabel>(&game, "listLabel")->text(), labelBefore);
-    QCOMPARE(game.game().shownWord(), wordBefore);
-    QVERIFY(game.game().isUnderWay());
+    QCOMPARE(session.game().shownWord(), wordBefore);
+    QVERIFY(session.game().isUnderWay());
     return;
   }
   QCOMPARE(childOf<QLabel>(&game, "listLabel")->text(), u"Giulia (ripasso) :"_s);
-  const auto shown = tessivo::test::entryBehind({u"palla"_s, u"chiesa"_s}, game.game().shownWord());
-  QVERIFY2(shown, qPrintable(game.game().shownWord()));
-  QVERIFY(!game.game().isUnderWay());
+  const auto shown =
+      tessivo::test::entryBehind({u"palla"_s, u"chiesa"_s}, session.game().shownWord());
+  QVERIFY2(shown, qPrintable(session.game().shownWord()));
+  QVERIFY(!session.game().isUnderWay());
 }
 
 int main(int argc, char** argv) {

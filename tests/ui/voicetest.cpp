@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "fakedesktop.h"
 #include "platform/inputgate.h"
 #include "support/testsupport.h"
 #include "ui/mainwindow.h"
+#include "windowfixture.h"
 
 using namespace Qt::StringLiterals;
 using tessivo::MainWindow;
@@ -29,20 +29,15 @@ using Said = QList<std::pair<QString, QString>>;
 
 // A program folder of three lists of the same words (whichever is drawn, they are played in a
 // known order: the random source gives 0 every time), the fake desktop, and the window.
-class Fixture {
+class Fixture : public tessivo::test::WindowFixture {
  public:
-  explicit Fixture(const QStringList& words = {u"GATTO"_s, u"CANE"_s, u"TOPO"_s}) {
-    std::string text;
-    for (const QString& word : words) text += word.toStdString() + "\r\n";
-    std::filesystem::create_directories(dir.path() / "tutte_le_liste");
-    for (const char* name : {"uno.txt", "due.txt", "tre.txt"}) {
-      dir.write(std::string("tutte_le_liste/") + name, text);
-    }
+  explicit Fixture(const QStringList& words = {u"GATTO"_s, u"CANE"_s, u"TOPO"_s})
+      : WindowFixture(std::make_unique<ScriptedRandom>(std::vector<int>{0, 1, 2})) {
+    writeSameLists(words);
   }
 
   MainWindow& open() {
-    window =
-        std::make_unique<MainWindow>(desktop, random, QString::fromStdString(dir.path().string()));
+    create();
     window->show();
     [&] {
       QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -51,32 +46,17 @@ class Fixture {
     return *window;
   }
 
-  template <typename T = QWidget>
-  T* child(const char* name) const {
-    T* found = window->findChild<T*>(QLatin1String(name));
-    [&] { QVERIFY2(found, name); }();
-    return found;
-  }
   void alt(Qt::Key key, const char* text) {
     QTest::sendKeyEvent(QTest::Click, window->windowHandle(), key, QString::fromLatin1(text),
                         Qt::AltModifier);
   }
-  void click(const char* name) {
-    QWidget* target = child(name);
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                      target->mapTo(window.get(), target->rect().center()));
-  }
+  using WindowFixture::click;
   // Types the letter of `word`, the word on screen, that its gap stands for.
   void answerRight(const QString& word) {
     const QChar letter = word.at(child<QLabel>("wordPanel")->text().indexOf(u'_'));
     QTest::sendKeyEvent(QTest::Click, window->windowHandle(),
                         Qt::Key(Qt::Key_A + (letter.unicode() - 'A')), QString(letter.toLower()),
                         {});
-  }
-  void waitForClicks() const {
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !child<QAbstractButton>("listen")->isDown() && !child<QAbstractButton>("voice")->isDown(),
-        5000);
   }
   const Said& said() const { return desktop.fakeVoice.said; }
   // The words said, without their recordings.
@@ -85,13 +65,6 @@ class Fixture {
     for (const auto& [word, recording] : said()) words << word;
     return words;
   }
-
-  TempDir dir;
-  // The pupil's results go to a data folder of the test's own.
-  tessivo::test::ScopedEnvironment dataFolder{{"XDG_DATA_HOME", (dir.path() / "data").c_str()}};
-  FakeDesktop desktop;
-  ScriptedRandom random{{0, 1, 2}};
-  std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace

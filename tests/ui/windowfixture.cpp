@@ -87,8 +87,8 @@ MainWindow& WindowFixture::open() {
 }
 
 void WindowFixture::create() {
-  session = std::make_unique<GameSession>(*random, desktopInUse->voice(), programFolder(),
-                                          listsToPlay);
+  session =
+      std::make_unique<GameSession>(*random, desktopInUse->voice(), programFolder(), listsToPlay);
   window = std::make_unique<MainWindow>(*session, *desktopInUse);
 }
 
