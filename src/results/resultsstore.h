@@ -39,7 +39,7 @@ struct ResultsOverview {
 //
 // The file's tables (version 2):
 //   games(id INTEGER PRIMARY KEY, pupil TEXT, started TEXT, list_name TEXT, list_path TEXT,
-//         hide TEXT, uid TEXT UNIQUE)
+//         hide TEXT, uid TEXT), with a UNIQUE index on uid
 //   answers(id INTEGER PRIMARY KEY, game INTEGER REFERENCES games(id), asked TEXT, word TEXT,
 //           place INTEGER, hidden TEXT, given TEXT, first_try INTEGER, skipped INTEGER,
 //           seconds REAL)
@@ -50,7 +50,7 @@ struct ResultsOverview {
 // journal, never WAL, which network file systems do not support.
 //
 // The versions: a file of ours has the application_id "TsVo" and its tables' version in
-// user_version. Version 1 (the first program's) has no application_id, user_version 1, and the
+// user_version. Version 1, the program's first, has no application_id, user_version 1, and the
 // tables above without games.uid. A new file gets its tables, and an older one is brought up to
 // this version, in the transaction of the write that finds it, or not at all. A file of a later
 // version is read when it can be and never written (NewerVersion); a SQLite file of another
