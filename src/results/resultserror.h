@@ -12,7 +12,10 @@ struct ResultsError {
     NoDriver,              // Qt's SQLite driver (QSQLITE) is not installed
     FolderUnusable,        // the results folder cannot be made or a file made in it (path)
     Locked,                // another program held the pupil's file longer than the wait
-    NotResultsFile,        // the pupil's file is damaged, or is not a results file
+    NotResultsFile,        // the pupil's file is damaged: no SQLite database, or a corrupt one
+    NewerVersion,          // the file is of a later version of Tessivo: read if it can be, never
+                           // written
+    ForeignFile,           // a SQLite database of another program: neither read nor written
     ReadOnly,              // the pupil's file, or its disk, may not be written
     DiskFull,              // no room left on the disk of the pupil's file
     Failed,                // anything else the database reported (detail says what)

@@ -56,6 +56,10 @@ QString whatIsWrong(const ResultsError& error) {
       return QStringLiteral("non si può modificare: manca il permesso di scrittura");
     case Kind::DiskFull:
       return QStringLiteral("non si può scrivere: il disco è pieno");
+    case Kind::NewerVersion:
+      return QStringLiteral("è di una versione più recente di Tessivo");
+    case Kind::ForeignFile:
+      return QStringLiteral("non è un file di risultati di Tessivo");
     case Kind::PupilsFileUnreadable:
     case Kind::NoDriver:
     case Kind::FolderUnusable:
@@ -107,6 +111,12 @@ QString resultsNotKeptText(const ResultsError& error) {
                          .arg(quoted(error.path));
     case Kind::DiskFull:
       return start + QStringLiteral("il disco del file %1 è pieno").arg(quoted(error.path));
+    case Kind::NewerVersion:
+      return start + QStringLiteral("il file %1 è di una versione più recente di Tessivo")
+                         .arg(quoted(error.path));
+    case Kind::ForeignFile:
+      return start + QStringLiteral("il file %1 non è un file di risultati di Tessivo")
+                         .arg(quoted(error.path));
     case Kind::PupilsFileUnreadable:
       return pupilsFileErrorText(error);
     case Kind::ExportFailed:
@@ -163,6 +173,8 @@ QString resultsErrorText(const ResultsError& error) {
     case Kind::NotResultsFile:
     case Kind::ReadOnly:
     case Kind::DiskFull:
+    case Kind::NewerVersion:
+    case Kind::ForeignFile:
     case Kind::Failed:
       break;
   }

@@ -2,9 +2,10 @@
 line and missed words read through the accessibility bus, the table exported through the real
 file dialog and read back, and "Ripassa" playing the pupil's missed words.
 
-The pupil's result file is written here with Python's sqlite3 in the program's own layout (the
-tables and user_version 1 that src/results/resultsstore.h describes), in the results folder of
-the run's data folder; the window reads the folder each time it opens.
+The pupil's result file is written here with Python's sqlite3 as the program's first version
+wrote it (version 1 of the tables that src/results/resultsstore.h describes, which the program
+still reads), in the results folder of the run's data folder; the window reads the folder each
+time it opens.
 """
 
 import csv

@@ -399,6 +399,12 @@ void PupilsTest::errorTexts_data() {
                                     u"può solo leggere"_s;
   QTest::newRow("disk full") << error(Kind::DiskFull, u"/r/Giulia.sqlite"_s)
                              << start + u"il disco del file \"/r/Giulia.sqlite\" è pieno"_s;
+  QTest::newRow("a later version's file")
+      << error(Kind::NewerVersion, u"/r/Giulia.sqlite"_s)
+      << start + u"il file \"/r/Giulia.sqlite\" è di una versione più recente di Tessivo"_s;
+  QTest::newRow("another program's file")
+      << error(Kind::ForeignFile, u"/r/Giulia.sqlite"_s)
+      << start + u"il file \"/r/Giulia.sqlite\" non è un file di risultati di Tessivo"_s;
   QTest::newRow("no driver") << error(Kind::NoDriver, {})
                              << start +
                                     u"manca il componente per i file SQLite di Qt "

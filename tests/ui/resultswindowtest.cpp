@@ -80,11 +80,16 @@ QStringList itemTexts(const QListWidget* list) {
   return texts;
 }
 
+// What is in the way of reading Luca's file.
+enum class LucasFile { Damaged, Held, AnotherPrograms };
+
 const QStringList kNoMisses = {
     u"doppie: 0"_s, u"accenti: 0"_s, u"H: 0"_s,    u"GN, GL, SC, CH, GH: 0"_s,
     u"CU, QU: 0"_s, u"vocali: 0"_s,  u"altro: 0"_s};
 
 }  // namespace
+
+Q_DECLARE_METATYPE(LucasFile)
 
 class ResultsWindowTest : public QObject {
   Q_OBJECT
@@ -297,28 +302,39 @@ void ResultsWindowTest::unreadableFiles_data() {
   // A file that cannot be read is named in one sentence under the table, with why; the pupils
   // of the other files are still listed. A file held by another program makes the window wait
   // no longer than the store's busy timeout, and says so.
-  QTest::addColumn<bool>("locked");  // else damaged
+  QTest::addColumn<LucasFile>("lucasFile");
   QTest::addColumn<QString>("why");
 
-  QTest::newRow("damaged") << false << u"è danneggiato"_s;
-  QTest::newRow("held by another program") << true << u"è in uso da un altro programma"_s;
+  QTest::newRow("damaged") << LucasFile::Damaged << u"è danneggiato"_s;
+  QTest::newRow("held by another program")
+      << LucasFile::Held << u"è in uso da un altro programma"_s;
+  QTest::newRow("another program's")
+      << LucasFile::AnotherPrograms << u"non è un file di risultati di Tessivo"_s;
 }
 
 void ResultsWindowTest::unreadableFiles() {
-  QFETCH(bool, locked);
+  QFETCH(LucasFile, lucasFile);
   QFETCH(QString, why);
 
   const QString file = tessivo::pupilFileName(u"Luca"_s);
   const QString path = folder() + u'/' + file;
   std::optional<FileHold> hold;
-  if (locked) {
-    QVERIFY(!store().record(gameOf(u"Luca"_s, utc(5, 9, 0), {askedWord(u"ca[n]e"_s, u"m"_s)})));
-    hold.emplace(path, u"BEGIN EXCLUSIVE"_s);
-    QVERIFY(hold->isHeld());
-  } else {
-    QFile damaged(path);
-    QVERIFY(damaged.open(QIODevice::WriteOnly));
-    damaged.write(QByteArray(4096, '\x5a'));
+  switch (lucasFile) {
+    case LucasFile::Damaged: {
+      QFile damaged(path);
+      QVERIFY(damaged.open(QIODevice::WriteOnly));
+      damaged.write(QByteArray(4096, '\x5a'));
+      break;
+    }
+    case LucasFile::Held:
+      QVERIFY(!store().record(gameOf(u"Luca"_s, utc(5, 9, 0), {askedWord(u"ca[n]e"_s, u"m"_s)})));
+      hold.emplace(path, u"BEGIN EXCLUSIVE"_s);
+      QVERIFY(hold->isHeld());
+      break;
+    case LucasFile::AnotherPrograms:
+      QVERIFY(tessivo::test::runSql(path, {u"CREATE TABLE answers (question TEXT, answer TEXT)"_s,
+                                           u"INSERT INTO answers VALUES ('2 + 2', '4')"_s}));
+      break;
   }
   const auto window = openWindow();
   hold.reset();
