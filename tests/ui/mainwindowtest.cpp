@@ -1873,7 +1873,7 @@ void MainWindowTest::listsKeptInPlay() {
   f.writeSameLists({u"CANE"_s});
   const QString mine = f.dir.write("mia.txt", "TOPO\r\n");
   f.desktop.fileChosen = mine;
-  MainWindow& w = f.open();
+  f.open();
   tessivo::ListChooser& chooser = f.chooser();
   QString shownName;
   QTimer::singleShot(0, &chooser, [&] {

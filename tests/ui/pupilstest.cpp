@@ -226,7 +226,7 @@ void PupilsTest::aGameToTheEndIsKept() {
   Fixture f;
   f.writePupils("Giulia\nMarco\n");
   f.whenChooserOpens([](QDialog* chooser) { chooser->accept(); });
-  MainWindow& w = f.open();
+  f.open();
   QTRY_VERIFY(f.session->game().hasWord());
   const auto [firstWord, given] = f.answer(true);
   const QString skipped = f.shown().first;
@@ -258,7 +258,7 @@ void PupilsTest::theGuestsGamesAreNotKept() {
   Fixture f;
   f.writePupils("Giulia\n");
   f.whenChooserOpens([](QDialog* chooser) { chooser->reject(); });
-  MainWindow& w = f.open();
+  f.open();
   QTRY_VERIFY(f.session->game().hasWord());
   f.answer(false);
   f.answer(false);
@@ -345,7 +345,7 @@ void PupilsTest::resultsThatCannotBeKeptAreToldOnce() {
   const QString notAFolder = f.dir.write("not-a-folder", "x");
   f.setResultsFolder(notAFolder);
   f.whenChooserOpens([](QDialog* chooser) { chooser->accept(); });
-  MainWindow& w = f.open();
+  f.open();
   QTRY_VERIFY(f.session->game().hasWord());
   // Told at the game's start, once the window has been painted.
   QTRY_COMPARE(resultsNotices(f.desktop).size(), 1);
