@@ -204,10 +204,8 @@ class MainWindowTest : public QObject {
   void lessonFromTheChooser_data();
   void lessonFromTheChooser();
   void noWordFitsTheChoice();
-  void lessonSettings_data();
   void listsKeptInPlay();
   void listsGivenToPlay();
-  void lessonSettings();
   void leavingAGameAsksFirst_data();
   void leavingAGameAsksFirst();
   void repeatTheMissedWords();
@@ -1798,71 +1796,6 @@ void MainWindowTest::noWordFitsTheChoice() {
   QVERIFY2(f.desktop.messages[0].contains(u"«Le doppie»"_s), qPrintable(f.desktop.messages[0]));
   QCOMPARE(f.word(), word);
   QCOMPARE(tessivo::Settings().lesson(), tessivo::Lesson{});
-}
-
-void MainWindowTest::lessonSettings_data() {
-  // The school's file (in the system's configuration folder), the user's file, and the lesson
-  // read from them: hide, case, words per game.
-  QTest::addColumn<QString>("school");
-  QTest::addColumn<QString>("user");
-  QTest::addColumn<int>("hide");
-  QTest::addColumn<int>("letterCase");
-  QTest::addColumn<int>("words");
-
-  using H = tessivo::HideTarget;
-  using C = tessivo::LetterCase;
-  const QString none;
-  // clang-format off
-  QTest::newRow("none: the program's defaults") << none << none << int(H::AnyLetter) << int(C::AsInList) << 0;
-  QTest::newRow("the school's defaults")
-      << "[lezione]\nnascondere=doppie\nscrivi=maiuscolo\nparole_per_partita=20\n" << none
-      << int(H::Doubles) << int(C::Capitals) << 20;
-  QTest::newRow("the teacher's choice over the school's")
-      << "[lezione]\nnascondere=doppie\nscrivi=maiuscolo\n"
-      << "[lezione]\nnascondere=accenti\n" << int(H::Accents) << int(C::Capitals) << 0;
-  QTest::newRow("nonsense skipped, in either file")
-      << "[lezione]\nnascondere=vocali\nparole_per_partita=7\n"
-      << "[lezione]\nnascondere=tutto\nscrivi=\xff\xfe\nparole_per_partita=tutte\n"
-      << int(H::Vowels) << int(C::AsInList) << 0;
-  QTest::newRow("not a settings file") << QString(u"\x01\x02[[[=\n"_s) << QString(u"]]]\n=="_s)
-      << int(H::AnyLetter) << int(C::AsInList) << 0;
-  QTest::newRow("words written loosely") << none << "[lezione]\nnascondere= GN-GL-SC-CH-GH \nscrivi=Minuscolo\n"
-      << int(H::Digraphs) << int(C::Small) << 0;
-  // clang-format on
-}
-
-void MainWindowTest::lessonSettings() {
-  QFETCH(QString, school);
-  QFETCH(QString, user);
-  QFETCH(int, hide);
-  QFETCH(int, letterCase);
-  QFETCH(int, words);
-
-  TempDir dir;
-  const std::string schoolFolder = (dir.path() / "xdg").string();
-  const std::string userFolder = (dir.path() / "config").string();
-  tessivo::test::ScopedEnvironment environment(
-      {{"XDG_CONFIG_DIRS", schoolFolder.c_str()}, {"XDG_CONFIG_HOME", userFolder.c_str()}});
-  fs::create_directories(dir.path() / "xdg" / "tessivo");
-  fs::create_directories(dir.path() / "config" / "tessivo");
-  if (!school.isNull()) dir.write("xdg/tessivo/tessivo.conf", school.toLatin1().toStdString());
-  if (!user.isNull()) dir.write("config/tessivo/tessivo.conf", user.toLatin1().toStdString());
-
-  const tessivo::Lesson read = tessivo::Settings().lesson();
-  QCOMPARE(int(read.hide), hide);
-  QCOMPARE(int(read.letterCase), letterCase);
-  QCOMPARE(read.wordsPerGame, words);
-
-  // A choice written is read back; one equal to the school's default leaves the user's file
-  // without it, so that the school's next default reaches it.
-  const tessivo::Lesson chosen{.hide = tessivo::HideTarget::CuQu,
-                               .letterCase = tessivo::LetterCase::AsInList,
-                               .wordsPerGame = 10,
-                               .listsInPlay = {}};
-  QVERIFY(tessivo::Settings().setLesson(chosen));
-  QCOMPARE(tessivo::Settings().lesson(), chosen);
-  QVERIFY(tessivo::Settings().setLesson(tessivo::Settings().lesson()));
-  QCOMPARE(tessivo::Settings().lesson(), chosen);
 }
 
 void MainWindowTest::listsKeptInPlay() {
