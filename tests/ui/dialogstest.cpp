@@ -8,6 +8,7 @@
 #include <QAbstractItemModel>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListView>
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "childwidget.h"
+#include "core/settings.h"
 #include "lists/listfolder.h"
 #include "platform/inputgate.h"
 #include "platform/panelbutton.h"
@@ -210,6 +212,7 @@ class DialogsTest : public QObject {
   void chooserShortcuts();
   void chooserTabOrder();
   void chooserToggleShowsTheList();
+  void keepInPlayTakesAToggle();
   void chooserOptionsSideBySide_data();
   void chooserOptionsSideBySide();
   void listNameWithAmpersand();
@@ -768,6 +771,25 @@ void DialogsTest::chooserToggleShowsTheList() {
     }));
     QCOMPARE(shown, fixtureList(n).sorted);
     QCOMPARE(named, u"In mostra: "_s + fixtureList(n).name);
+  }
+}
+
+void DialogsTest::keepInPlayTakesAToggle() {
+  // A screen reader's or a switch's Toggle ticks "Gioca sempre con questa lista" as a click
+  // does, and the list is kept in play on "Conferma"; a second Toggle lets it go.
+  for (const bool keep : {true, false}) {
+    QVERIFY(openChooser([&](ListChooser* chooser) {
+      auto* box = childOf<QCheckBox>(chooser, "keepInPlay");
+      QCOMPARE(box->isChecked(), !keep);
+      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+      QVERIFY(face && face->actionInterface());
+      face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+      QCOMPARE(box->isChecked(), keep);
+      QTest::mouseClick(childOf<QPushButton>(chooser, "confirm"), Qt::LeftButton);
+    }));
+    QCOMPARE(m_f->session->lesson().listsInPlay,
+             keep ? QStringList{QString::fromStdString(listPath(1).string())} : QStringList{});
+    QCOMPARE(tessivo::Settings().lesson().listsInPlay, m_f->session->lesson().listsInPlay);
   }
 }
 

@@ -224,6 +224,7 @@ class MainWindowTest : public QObject {
   void spelledOut_data();
   void spelledOut();
   void accessibleWindowAndFields();
+  void checkBoxesTakeAToggle();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -2391,6 +2392,34 @@ void MainWindowTest::accessibleWindowAndFields() {
   QAccessibleInterface* word = QAccessible::queryAccessibleInterface(f.child("wordPanel"));
   QCOMPARE(word->text(QAccessible::Name), shown);
   QCOMPARE(recorder.announced(), QStringList{tessivo::spelledOut(shown) + u", Parola 1 di 1"_s});
+}
+
+void MainWindowTest::checkBoxesTakeAToggle() {
+  // A screen reader's or a switch's Toggle on "Facile" and "Voce" switches them as a click does,
+  // and the game follows: "Seguente" goes with easy mode, and a new word is said with "Voce" only.
+  Fixture f(script({0, 0, 0, 0}));
+  f.writeSameLists({u"CANE"_s, u"GATTO"_s, u"TOPO"_s});
+  f.open();
+  auto* easy = f.child<QCheckBox>("easyMode");
+  auto* voice = f.child<QCheckBox>("voice");
+  QVERIFY(easy->isChecked() && voice->isChecked());
+
+  f.act(easy, QAccessibleActionInterface::toggleAction());
+  QVERIFY(!easy->isChecked());
+  QVERIFY(!f.session->easyMode());
+  QVERIFY(!f.child("skip")->isVisible());
+  f.act(easy, QAccessibleActionInterface::toggleAction());
+  QVERIFY(f.session->easyMode());
+
+  f.act(voice, QAccessibleActionInterface::toggleAction());
+  QVERIFY(!voice->isChecked());
+  QVERIFY(!f.session->voiceOn());
+  const auto said = f.desktop.fakeVoice.said.size();
+  f.answerRight();
+  f.endPause();
+  QCOMPARE(f.desktop.fakeVoice.said.size(), said);
+  f.act(voice, QAccessibleActionInterface::toggleAction());
+  QVERIFY(f.session->voiceOn());
 }
 
 QTEST_MAIN(MainWindowTest)
