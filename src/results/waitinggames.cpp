@@ -116,7 +116,7 @@ QString fileNameOf(const QString& id) {
 }
 
 void reportNotWritten(const QString& path, const QString& why) {
-  qWarning("tessivo: the game waiting in %s was not kept (%s); it is kept again at the next start",
+  qWarning("tessivo: the game waiting in %s was not kept (%s); it waits for the next start",
            qPrintable(path), qPrintable(why));
 }
 
