@@ -5,18 +5,10 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QThread>
 
 #include "platform/screenreader.h"
 
 namespace tessivo {
-
-namespace {
-
-// How long the program's end waits for the worker.
-constexpr unsigned long kFinishMilliseconds = 500;
-
-}  // namespace
 
 // Lives on the voice's thread; every call reaches it queued, in order.
 class SpeechWorker : public QObject {
@@ -135,24 +127,18 @@ SpeechVoice::SpeechVoice(QObject* parent)
 
 SpeechVoice::~SpeechVoice() {
   if (!m_thread) return;
+  // Words still queued are not said.
   m_latest->fetch_add(1);
-  m_thread->quit();
-  if (m_thread->wait(kFinishMilliseconds)) {
-    delete m_worker;
-    delete m_thread;
-  }
-  // Otherwise the worker waits inside the client library: both are left to the program's end.
+  m_thread->run([worker = m_worker] { delete worker; });
 }
 
 void SpeechVoice::start() {
   if (m_thread) return;
-  m_thread = new QThread;
-  m_thread->setObjectName(QStringLiteral("voice"));
+  m_thread = std::make_unique<Worker>(QStringLiteral("tessivo-voice"));
   m_worker = new SpeechWorker(m_latest);
-  m_worker->moveToThread(m_thread);
+  m_worker->moveToThread(m_thread->thread());
   connect(m_worker, &SpeechWorker::screenReaderChecked, this, &SpeechVoice::onScreenReaderChecked);
   connect(m_worker, &SpeechWorker::connected, this, &SpeechVoice::onConnected);
-  m_thread->start();
   QMetaObject::invokeMethod(m_worker, &SpeechWorker::open, Qt::QueuedConnection);
 }
 

@@ -13,6 +13,8 @@ struct ResultsFolder {
   // server): files are made as the umask says. Otherwise the user's own folder, and each file is
   // made readable by its owner only.
   bool shared = false;
+
+  bool operator==(const ResultsFolder&) const = default;
 };
 
 // The folder of the settings' [risultati] cartella, else XDG_DATA_HOME/tessivo/risultati. Its

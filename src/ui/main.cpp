@@ -1,6 +1,7 @@
 // Start-up: the command line, the application on the desktop's display, its title and fonts, the
 // game's sounds and voice, the game session, the main window and the list chooser, the event
-// loop; the windows go in the reverse order of their making, then the session.
+// loop; the windows go in the reverse order of their making, then the session, then the worker
+// threads.
 
 #include <QApplication>
 #include <QIcon>
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include "core/randomsource.h"
+#include "core/worker.h"
 #include "platform/applicationstart.h"
 #include "platform/commandline.h"
 #include "platform/qtdesktop.h"
@@ -31,6 +33,9 @@ int main(int argc, char* argv[]) {
   tessivo::applyLook();
   tessivo::useItalianQtTexts();
 
+  // Made before the windows, it goes after them: the worker threads end within a second of the
+  // window's close, or the process ends then.
+  tessivo::WorkersEnd workersEnd;
   tessivo::QtDesktop desktop;
   tessivo::ClockRandom random;
   // The lists beside the program are found from its real path, whatever link started it (Qt
@@ -51,5 +56,5 @@ int main(int argc, char* argv[]) {
     desktop.startVoice();
   });
   mainWindow.show();
-  return QApplication::exec();
+  return workersEnd.windowClosed(QApplication::exec());
 }

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,8 +12,6 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
-#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -82,22 +79,21 @@ using ReportOrError = std::variant<PupilReport, ResultsError>;
 
 template <typename Work, typename Done>
 void ResultsWindow::runInBackground(Work work, Done done) {
-  using Result = std::invoke_result_t<Work>;
-  // The watcher is this window's: a window closed meanwhile never hears the answer.
-  auto* watcher = new QFutureWatcher<Result>(this);
   ++m_jobs;
   updateButtons();
-  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, done = std::move(done)] {
-    watcher->deleteLater();
+  // A window closed meanwhile never hears the answer.
+  m_worker.run(this, std::move(work), [this, done = std::move(done)](const auto& answer) {
     --m_jobs;
-    done(watcher->result());
+    done(answer);
     updateButtons();
   });
-  watcher->setFuture(QtConcurrent::run(std::move(work)));
 }
 
 ResultsWindow::ResultsWindow(Desktop& desktop, ResultsStore store, QWidget* parent)
-    : PlainDialog(parent), m_desktop(desktop), m_store(std::move(store)) {
+    : PlainDialog(parent),
+      m_desktop(desktop),
+      m_store(std::move(store)),
+      m_worker(QStringLiteral("tessivo-results-window")) {
   setWindowTitle(QStringLiteral("Risultati"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |

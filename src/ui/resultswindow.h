@@ -6,14 +6,16 @@
 // reviewRequested(); "Esporta…" writes the table of every pupil listed to a file chosen in the
 // desktop's dialog; "Cancella…", once confirmed, forgets the pupil's results.
 //
-// Every call of the store may wait for a file another computer holds: each runs on a thread of
-// the pool, and its answer comes back to this window, which stays responsive meanwhile
-// ("Caricamento…"). Failures are values of the store, put into Italian here (resultserrortext.h).
+// Every call of the store may wait for a file another computer holds: each runs on the window's
+// worker thread, and its answer comes back to this window, which stays responsive meanwhile
+// ("Caricamento…"); closed, the window no longer waits for what it asked. Failures are values of
+// the store, put into Italian here (resultserrortext.h).
 
 #include <QString>
 #include <optional>
 
 #include "core/words.h"
+#include "core/worker.h"
 #include "platform/plaindialog.h"
 #include "results/misses.h"
 #include "results/resultsstore.h"
@@ -57,13 +59,14 @@ class ResultsWindow : public PlainDialog {
   void exportTable();
   void forgetPupil();
 
-  // Runs `work` (a call of the store) on a thread of the pool, then `done` with its result here;
-  // the buttons wait meanwhile.
+  // Runs `work` (a call of the store, on a copy of it) on the worker's thread, then `done` with
+  // its result here; the buttons wait meanwhile.
   template <typename Work, typename Done>
   void runInBackground(Work work, Done done);
 
   Desktop& m_desktop;
   const ResultsStore m_store;
+  Worker m_worker;
   int m_jobs = 0;              // calls of the store under way
   quint64 m_pupilRequest = 0;  // the last pupil asked for: older answers are dropped
   QStringList m_listed;        // the pupils in the table, in its order

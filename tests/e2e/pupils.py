@@ -1,7 +1,10 @@
 """End-to-end scenarios of who plays and what is kept of each game: "Chi gioca?" asked from a
 class's pupils file and answered with the keyboard, the game's words read back from the pupil's
 SQLite file and from the teacher's "Risultati" and its exported table; two programs at once keeping the same pupil's games in a class folder; results that
-cannot be kept, told once while the game goes on.
+cannot be kept, told once while the game goes on; a game left at the program's end while the
+pupil's file is held locked by another program and the speech server never answers: the program
+ends at once all the same, and the game, kept on this computer meanwhile, is written by the next
+start.
 
 Each begins by ending the program the harness started (it has no pupils file and no settings of
 these scenarios) and starts it again (App.start) in the same folders, or with settings of its
@@ -11,12 +14,15 @@ own.
 import csv
 import io
 import os
+import select
 import sqlite3
+import subprocess
+import sys
 import time
 
 from results import RESULTS_TITLE, export_table, wait_named
-from tessivo_e2e import APP_TITLE, CHOOSER_TITLE, CLOSE_FINAL, App, Atspi, check, first_game, \
-    wait_for, x_windows_of
+from tessivo_e2e import APP_TITLE, CHOOSER_TITLE, CLOSE_FINAL, KEEP_PLAYING, QUIT_QUESTION, App, \
+    Atspi, check, first_game, wait_for, x_windows_of
 
 PUPIL_CHOOSER_TITLE = "Chi gioca?"
 
@@ -242,4 +248,139 @@ def results_not_kept(app):
     check(len(notices) == 1, f"notices: {notices}")
 
 
-SCENARIOS = {f.__name__: f for f in (pupils_chosen, shared_folder, results_not_kept)}
+# Another program holding a results file: it takes SQLite's exclusive lock, says so, and lets go
+# when its standard input closes.
+FILE_HOLDER = """
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1], isolation_level=None)
+db.execute("BEGIN EXCLUSIVE")
+print("held", flush=True)
+sys.stdin.read()
+"""
+# A speech server that takes every connection and never answers; it marks each one it takes.
+SILENT_SPEECH_SERVER = """
+import socket, sys, time
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen(8)
+taken = []
+while True:
+    taken.append(server.accept()[0])
+    open(sys.argv[2], "a").write("taken\\n")
+"""
+# The bound of the program's end with a thread stuck: it ends a second after its window's close.
+END_BOUND_S = 3.0
+
+
+def games_in(path):
+    with sqlite3.connect(path) as db:
+        return db.execute("SELECT COUNT(*) FROM games").fetchone()[0]
+
+
+def waiting_games(app):
+    folder = os.path.join(app.work, "data", "tessivo", "risultati-in-attesa")
+    return sorted(f for f in os.listdir(folder) if f.endswith(".json")) \
+        if os.path.isdir(folder) else []
+
+
+def leave_game(app, main):
+    """Leaves the game under way with "Esci", confirmed; returns when the confirmation went."""
+    main.press("Esci")
+    box = app.wait_window(APP_TITLE)
+    check(box.texts() == [QUIT_QUESTION] and box.buttons() == [KEEP_PLAYING, "Esci"],
+          f"the question: {box.describe()}")
+    box.press("Esci")
+    return time.monotonic()
+
+
+def answer_wrong(app, main):
+    shown = app.wait_pattern(main)
+    _, word, _ = app.lists.solve(shown)
+    wrong = app.lists.wrong_letter(word)
+    app.key(wrong.lower())
+    app.wait_fields(main, result=f'"{wrong}" SBAGLIATO', score="0 / 1")
+    return word, wrong
+
+
+def locked_at_end(app):
+    """A pupil's file held locked by another program, and a speech server that takes the
+    connection and never answers: a game left by closing ends the program within a second or
+    so, and waits on this computer; once the file is let go, the next start keeps it."""
+    main, _, _ = first_game(app)
+    app.wait_active(main)
+    answer_wrong(app, main)
+    app.expect_quit()
+    leave_game(app, main)
+    wait_for("the program to end", app.ended)
+    folder = os.path.join(app.work, "data", "tessivo", "risultati")
+    files = [f for f in os.listdir(folder) if f.endswith(".sqlite")]
+    check(len(files) == 1, f"the results folder holds {os.listdir(folder)}")
+    path = os.path.join(folder, files[0])
+    check(games_in(path) == 1, f"{games_in(path)} games kept at the start")
+
+    holder = subprocess.Popen([sys.executable, "-c", FILE_HOLDER, path], stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, text=True)
+    socket_path = os.path.join(app.work, "silent-speech.sock")
+    taken = os.path.join(app.work, "silent-speech.taken")
+    server = subprocess.Popen([sys.executable, "-c", SILENT_SPEECH_SERVER, socket_path, taken])
+    try:
+        check(holder.stdout.readline().strip() == "held", "the other program has no lock")
+        wait_for("the silent speech server", lambda: os.path.exists(socket_path))
+        again = app.start(env={"SPEECHD_ADDRESS": f"unix_socket:{socket_path}"})
+        try:
+            main = again.main()
+            # The check of the pupil's file waits out the lock, then says the results are not
+            # kept; the voice is stuck in the server meanwhile.
+            wait_for("the voice to connect to the silent speech server",
+                     lambda: os.path.exists(taken))
+            notice = wait_for("the notice that the file is in use",
+                              lambda: again.window(APP_TITLE), timeout=20, seen=again.titles)
+            check(any("usato da un altro programma" in t for t in notice.texts()),
+                  f"the notice: {notice.describe()}")
+            notice.press("OK")
+            again.wait_window_gone(APP_TITLE)
+            again.wait_active(main)
+            word, wrong = answer_wrong(again, main)
+            # The process's end is seen as it happens, not by polling.
+            process = os.pidfd_open(again.pid)
+            try:
+                closed = leave_game(again, main)
+                ended, _, _ = select.select([process], [], [], END_BOUND_S + 10)
+                took = time.monotonic() - closed
+            finally:
+                os.close(process)
+            check(ended, f"the program did not end {END_BOUND_S + 10:.0f} s after its close")
+            again.process.wait(10)
+            print(f"locked_at_end: the program ended {took:.2f} s after the press of Esci that "
+                  f"closed its window", file=sys.stderr)
+            check(took < END_BOUND_S, f"the program took {took:.2f} s to end")
+            check(again.process.returncode == 0,
+                  f"the program ended with status {again.process.returncode}")
+        finally:
+            again.stop()
+        waiting = waiting_games(app)
+        check(len(waiting) == 1, f"games waiting: {waiting}")
+    finally:
+        holder.stdin.close()
+        holder.wait(10)
+        server.terminate()
+        server.wait(10)
+    check(games_in(path) == 1, f"{games_in(path)} games kept while the file was held")
+
+    last = app.start()
+    try:
+        main = last.main()
+        wait_for("the waiting game to be kept", lambda: not waiting_games(app),
+                 seen=lambda: waiting_games(app))
+        last.quit(main)
+    finally:
+        last.stop()
+    games, answers = answers_of(path)
+    check(len(games) == 2, f"the games kept: {games}")
+    left = [(word_kept, given) for game, word_kept, _, given, _, _ in answers
+            if game == games[1][0]]
+    check(left == [(word, wrong)], f"the words kept of the game left: {left}")
+
+
+SCENARIOS = {f.__name__: f for f in (pupils_chosen, shared_folder, results_not_kept,
+                                     locked_at_end)}

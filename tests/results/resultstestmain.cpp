@@ -10,9 +10,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
+#include "core/worker.h"
 #include "results/resultsstore.h"
 #include "resultstestsupport.h"
 
@@ -65,5 +67,11 @@ int main(int argc, char** argv) {
                                    QString::fromLocal8Bit(argv[4]));
   }
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  // They end as the program does: every writer's thread ended first.
+  if (!tessivo::Worker::finishAll(std::chrono::seconds(30))) {
+    std::fprintf(stderr, "a worker's thread is still running after the tests\n");
+    return 1;
+  }
+  return status;
 }
