@@ -329,16 +329,10 @@ def locked_at_end(app):
         again = app.start(env={"SPEECHD_ADDRESS": f"unix_socket:{socket_path}"})
         try:
             main = again.main()
-            # The check of the pupil's file waits out the lock, then says the results are not
-            # kept; the voice is stuck in the server meanwhile.
+            # The voice is stuck in the server; the check of the pupil's file at the start reads
+            # it without waiting for its lock, which the game meets only when it is written.
             wait_for("the voice to connect to the silent speech server",
                      lambda: os.path.exists(taken))
-            notice = wait_for("the notice that the file is in use",
-                              lambda: again.window(APP_TITLE), timeout=20, seen=again.titles)
-            check(any("usato da un altro programma" in t for t in notice.texts()),
-                  f"the notice: {notice.describe()}")
-            notice.press("OK")
-            again.wait_window_gone(APP_TITLE)
             again.wait_active(main)
             word, wrong = answer_wrong(again, main)
             # The process's end is seen as it happens, not by polling.
