@@ -64,21 +64,21 @@ SUMMARY = (("all_p50", "answer, median (ms)"),
            ("sounds_open_ms", "start-up: sounds opened (ms)"))
 
 
-def free_display():
-    for n in range(90, 200):
-        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            return f":{n}"
-    sys.exit("no free X display number")
-
-
-def wait_for_display(env, timeout=10):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if subprocess.run(["xdpyinfo"], env=env, stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL).returncode == 0:
-            return
-        time.sleep(0.05)
-    sys.exit("Xvfb did not start")
+def start_display():
+    """A private Xvfb on a display number it picks itself: two programs that each look for a
+    free number may pick the same, and a client would then talk to the other's server."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                               "1280x1024x24", "-nolisten", "tcp"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as numbers:
+        number = numbers.readline().strip()
+    if not number.isdigit():
+        server.kill()
+        server.wait()
+        sys.exit("Xvfb did not start")
+    return server, f":{number}"
 
 
 def wait_for_socket(path, server, what, timeout=20):
@@ -211,7 +211,6 @@ def main():
     work = tempfile.mkdtemp(prefix="tessivo-answer-bench.")
     runtime = os.path.join(work, "runtime")
     os.makedirs(runtime, mode=0o700)
-    display = free_display()
     helpers = []
     try:
         speech, speech_socket, spoken = start_speech(work, runtime)
@@ -220,7 +219,7 @@ def main():
                if not k.startswith(("QT_", "DBUS_", "WAYLAND_", "PULSE_", "XDG_"))}
         # A cache folder of the runs' own: libcanberra keeps its lookups of the sound theme
         # there (misses too), and the user's must neither serve a run nor learn from one.
-        env.update(DISPLAY=display, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb",
+        env.update(XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb",
                    XDG_CACHE_HOME=os.path.join(work, "cache"),
                    SPEECHD_ADDRESS=f"unix_socket:{speech_socket}")
         if args.no_sound_server:
@@ -230,11 +229,9 @@ def main():
             sound, sound_socket, client_conf = start_sound_server(work, runtime)
             helpers.append(sound)
             env.update(PULSE_CLIENTCONFIG=client_conf, PULSE_SERVER=f"unix:{sound_socket}")
-        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24",
-                                 "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        xvfb, display = start_display()
         helpers.append(xvfb)
-        wait_for_display(env)
+        env["DISPLAY"] = display
         if args.session_bus:
             bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                                    env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
