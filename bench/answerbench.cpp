@@ -11,8 +11,10 @@
 // Printed:
 //   - the answer's latency: from the key sent to the first paint of the result field with its
 //     new text (median, 95th percentile, maximum), wrong and right answers apart and together;
-//     with it, how long the key took to reach the window, and the window thread's time on a CPU
-//     and waiting for one during the answer (from /proc/thread-self/schedstat);
+//     with it, how long the key took to reach the window, how long the desktop's playSound (the
+//     answer's sound, started on the window's thread) took, and the window thread's time on a
+//     CPU, waiting for one, and asleep in calls that wait during the answer (from
+//     /proc/thread-self/schedstat);
 //   - the window's thread blocked: a 10 ms precise timer on it notes the gaps between its ticks;
 //     a gap less 10 ms is a time the thread did not answer. The longest, how many were over 16
 //     and over 50 ms, and the longest few with what was going on, for the game (from the first
@@ -630,6 +632,20 @@ class Player : public QObject {
   Clock::time_point m_deadline;
 };
 
+// The program's desktop, its sounds timed: they are started on the window's thread.
+class TimedDesktop final : public tessivo::QtDesktop {
+ public:
+  void playSound(tessivo::GameSound sound) override {
+    const Clock::time_point start = Clock::now();
+    QtDesktop::playSound(sound);
+    (sound == tessivo::GameSound::Right ? rightMs : wrongMs)
+        .push_back(msBetween(start, Clock::now()));
+  }
+
+  std::vector<double> rightMs;
+  std::vector<double> wrongMs;
+};
+
 // Every word of the list files in the program folder's list folder.
 QStringList wordsOfLists(const QString& programFolder) {
   const QDir folder(programFolder + QStringLiteral("/tutte_le_liste"));
@@ -782,7 +798,7 @@ int main(int argc, char* argv[]) {
 
   Activity activity;
   BlockWatch watch(activity, stat);
-  tessivo::QtDesktop desktop;
+  TimedDesktop desktop;
   tessivo::ClockRandom random;
   tessivo::GameSession session(random, desktop.voice(), options.programFolder);
   tessivo::MainWindow mainWindow(session, desktop);
@@ -828,8 +844,8 @@ int main(int argc, char* argv[]) {
     asleep.push_back(std::max(0.0, a.totalMs - a.deliverMs - a.stat.cpuMs - a.stat.waitMs));
   }
   std::printf(
-      "%zu answers (%zu wrong, %zu right) over %d words; %d final messages answered \"Nuova "
-      "partita\"; keys: %s; %d ms between steps\n",
+      "%zu answers (%zu wrong, %zu right) over %d words; final messages answered \"Nuova "
+      "partita\": %d; keys: %s; %d ms between steps\n",
       all.size(), wrong.size(), right.size(), player.wordsPlayed(), player.gamesEnded(),
       qPrintable(keysUsed), options.thinkMs);
   std::printf(
@@ -842,6 +858,8 @@ int main(int argc, char* argv[]) {
   printSpread("right answers", right);
   printSpread("all", all, "   (target: 95th percentile <= 8 ms)");
   if (keys) printSpread("of which: key sent -> at the window", deliver);
+  printSpread("in the sound of a wrong answer", desktop.wrongMs);
+  printSpread("in the sound of a right answer", desktop.rightMs);
   if (stat.isOpen()) {
     printSpread("window's thread: on a CPU", cpu);
     printSpread("window's thread: waiting for a CPU", waiting);
@@ -871,12 +889,15 @@ int main(int argc, char* argv[]) {
       "figures answers=%zu words=%d games_ended=%d games_recorded=%d wrong_p50=%.3f "
       "wrong_p95=%.3f wrong_max=%.3f right_p50=%.3f right_p95=%.3f right_max=%.3f all_p50=%.3f "
       "all_p95=%.3f all_max=%.3f deliver_p50=%.3f deliver_p95=%.3f asleep_p50=%.3f "
-      "asleep_p95=%.3f blocked_max=%.3f "
+      "asleep_p95=%.3f sound_wrong_p50=%.3f sound_wrong_p95=%.3f sound_right_p50=%.3f "
+      "sound_right_p95=%.3f blocked_max=%.3f "
       "blocked_over16=%d blocked_over50=%d startup_blocked_max=%.3f sounds_open_ms=%.3f\n",
       all.size(), player.wordsPlayed(), player.gamesEnded(), recordedWhilePlaying, w.median, w.p95,
       w.max, r.median, r.p95, r.max, a.median, a.p95, a.max, d.median, d.p95,
-      percentile(asleep, 0.5), percentile(asleep, 0.95), g.longestMs, g.over16, g.over50,
-      watch.startUp().longestMs, soundsOpenMs);
+      percentile(asleep, 0.5), percentile(asleep, 0.95), percentile(desktop.wrongMs, 0.5),
+      percentile(desktop.wrongMs, 0.95), percentile(desktop.rightMs, 0.5),
+      percentile(desktop.rightMs, 0.95), g.longestMs, g.over16, g.over50, watch.startUp().longestMs,
+      soundsOpenMs);
   std::fflush(stdout);
   return status;
 }
