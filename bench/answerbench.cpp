@@ -469,9 +469,9 @@ class Player : public QObject {
       return;
     }
     if (Clock::now() > m_deadline) {
-      fail(QStringLiteral("waited %1 s for %2")
+      fail(QStringLiteral("waited %1 s for %2 (%3)")
                .arg(kStepTimeoutMs / 1000)
-               .arg(QLatin1String(m_waitingFor)));
+               .arg(QLatin1String(m_waitingFor), windowState()));
       return;
     }
     m_poll.start();
@@ -487,6 +487,19 @@ class Player : public QObject {
       m_window.activateWindow();
     }
     return false;
+  }
+
+  // What the window shows, for a failure.
+  QString windowState() const {
+    const QWidget* box = QApplication::activeModalWidget();
+    const QWindow* focused = QGuiApplication::focusWindow();
+    return QStringLiteral("word \"%1\", result \"%2\", %3, %4, the focus on %5")
+        .arg(m_word->text(), m_result->text(),
+             box ? QStringLiteral("a box in front") : QStringLiteral("no box"),
+             m_gate->isIdle() ? QStringLiteral("idle") : QStringLiteral("pausing or behind a box"),
+             focused == m_window.windowHandle() ? QStringLiteral("the window")
+             : focused                          ? focused->title()
+                                                : QStringLiteral("no window of the program"));
   }
 
   // A new word, or the final message.
@@ -561,7 +574,7 @@ class Player : public QObject {
     }
     QTimer::singleShot(kStepTimeoutMs, this, [this, number] {
       if (m_pending && static_cast<int>(m_answers.size()) == number) {
-        fail(QStringLiteral("answer %1 was never painted").arg(number + 1));
+        fail(QStringLiteral("answer %1 was never painted (%2)").arg(number + 1).arg(windowState()));
       }
     });
   }
