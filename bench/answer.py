@@ -203,7 +203,7 @@ def main():
     args = parser.parse_args()
     bench = os.path.abspath(args.bench)
 
-    tools = ["Xvfb", "openbox", "xdpyinfo", "speech-dispatcher"]
+    tools = ["Xvfb", "openbox", "speech-dispatcher"]
     tools += [] if args.no_sound_server else ["pulseaudio"]
     tools += ["dbus-daemon"] if args.session_bus else []
     missing = [tool for tool in tools if not shutil.which(tool)]
