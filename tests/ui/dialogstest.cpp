@@ -1268,14 +1268,15 @@ void DialogsTest::aboutClosing() {
     } else if (how == QLatin1String("Alt+C")) {
       QVERIFY(activate(about));  // the accelerator works in the active window
       pressKey(about, Qt::Key_C, Qt::AltModifier);
-      QTRY_VERIFY(!about->isVisible());  // the button shows itself pressed for a moment first
+      QTRY_VERIFY(!shown ||
+                  !shown->isVisible());  // the button shows itself pressed for a moment first
     } else if (how == QLatin1String("Enter")) {
       childOf<QPushButton>(about, "close")->setFocus();
       QTest::keyClick(childOf<QPushButton>(about, "close"), Qt::Key_Return);
     } else {
       about->close();
     }
-    closed = !about->isVisible();
+    closed = !shown || !shown->isVisible();  // (a box closed goes once the events run)
   }));
   QVERIFY(closed);
   QTRY_VERIFY2(shown.isNull(), "the box outlived its showing");
