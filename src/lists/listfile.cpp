@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <new>
 
-#include "core/textdecoder.h"
 #include "core/wordcollator.h"
 
 namespace tessivo {
@@ -84,6 +83,35 @@ qsizetype countListWords(QStringView text) {
   return std::max<qsizetype>(count, 1);
 }
 
+qsizetype countListLines(QByteArrayView bytes, const TextForm& form, qsizetype most) {
+  const QByteArrayView text = bytes.sliced(form.start);
+  qsizetype lines = 0;
+  if (form.unitBytes() == 1) {
+    for (qsizetype at = 0; at < text.size() && text[at] != '\x1a' && lines <= most;) {
+      ++lines;
+      const qsizetype lf = text.indexOf('\n', at);
+      if (lf < 0) break;
+      at = lf + 1;
+    }
+    return std::max<qsizetype>(lines, 1);
+  }
+  // The line end and Ctrl-Z of UTF-16, as its units are ordered.
+  const bool bigEndian = form.encoding == TextForm::Encoding::Utf16BE;
+  const auto isUnit = [&](qsizetype i, char value) {
+    return text[i + (bigEndian ? 1 : 0)] == value && text[i + (bigEndian ? 0 : 1)] == 0;
+  };
+  bool lineStart = true;
+  for (qsizetype i = 0; i + 1 < text.size() && lines <= most; i += 2) {
+    if (lineStart) {
+      if (isUnit(i, '\x1a')) break;
+      ++lines;
+      lineStart = false;
+    }
+    lineStart = isUnit(i, '\n');
+  }
+  return std::max<qsizetype>(lines, 1);
+}
+
 QString listName(QStringView fileNameOrPath) {
   QStringView name = fileNameOrPath.sliced(fileNameOrPath.lastIndexOf(u'/') + 1);
   if (const qsizetype at = name.indexOf(u".txt"); at >= 0) name.truncate(at);
@@ -126,8 +154,13 @@ std::variant<Words, ListError> readListFile(const QString& path, qint64 limit) {
   if (bytes.size() > limit) return errorAbout(path, ListError::Kind::TooLarge);
   if (isWordProcessorFile(bytes)) return errorAbout(path, ListError::Kind::WordProcessorFile);
 
-  const QString text = decodeText(std::exchange(bytes, {}));
-  if (countListWords(text) > kMaxListLines) return errorAbout(path, ListError::Kind::TooManyLines);
+  // Counted on the bytes, before they are decoded: a file of millions of short lines would
+  // take several times its size as text.
+  const TextForm form = textFormOf(bytes);
+  if (countListLines(bytes, form) > kMaxListLines) {
+    return errorAbout(path, ListError::Kind::TooManyLines);
+  }
+  const QString text = decodeText(std::exchange(bytes, {}), form);
   return splitListText(text);
 }
 
