@@ -1,7 +1,6 @@
 #include "results/gamejournal.h"
 
 #include <QUuid>
-#include <string>
 
 namespace tessivo {
 
@@ -32,15 +31,21 @@ void GameJournal::wordShown(const QString& word, const QString& shown, const QDa
   AskedWord asked;
   asked.askedAt = at.toUTC();
   asked.word = word;
-  // The hidden character is the one place where the word and its shown form differ.
-  const std::u32string whole = word.toStdU32String();
-  const std::u32string withGap = shown.toStdU32String();
-  for (std::size_t i = 0; i < whole.size() && i < withGap.size(); ++i) {
-    if (whole[i] != withGap[i]) {
-      asked.hiddenAt = static_cast<qsizetype>(i);
-      asked.hiddenLetter = QString::fromUcs4(&whole[i], 1);
-      break;
+  // The hidden character is the one place where the word and its shown form differ: found
+  // without taking the word apart, which may be megabytes long.
+  qsizetype gap = 0;
+  while (gap < word.size() && gap < shown.size() && word[gap] == shown[gap]) ++gap;
+  if (gap < word.size() && gap < shown.size()) {
+    // (The gap is where a character starts: a pair of units is never half hidden.)
+    if (gap > 0 && word[gap].isLowSurrogate() && word[gap - 1].isHighSurrogate()) --gap;
+    const qsizetype length =
+        word[gap].isHighSurrogate() && gap + 1 < word.size() && word[gap + 1].isLowSurrogate() ? 2
+                                                                                               : 1;
+    for (qsizetype i = 0; i < gap; ++i) {
+      if (word[i].isHighSurrogate() && word[i + 1].isLowSurrogate()) ++i;
+      ++asked.hiddenAt;
     }
+    asked.hiddenLetter = word.sliced(gap, length);
   }
   m_current = asked;
 }

@@ -1088,7 +1088,7 @@ void DialogsTest::longWordsAreShownCut() {
       {0, 0});
   auto* panel = childOf<QLabel>(m_game.get(), "wordPanel");
   QCOMPARE(panel->text(), onScreen);
-  QCOMPARE(m_game->game().shownWord().size(), word.size());  // played whole
+  QCOMPARE(m_game->game().shownWord(), onScreen);
 
   QStringList shown;
   QVERIFY(openChooser([&](ListChooser* chooser) {
