@@ -36,7 +36,8 @@ qsizetype countListLines(QByteArrayView bytes, const TextForm& form,
                          qsizetype most = kMaxListLines);
 
 // The list's name from its file name or path: the file name up to the first ".txt" (exact,
-// case-sensitive), or the file name whole when it has none.
+// case-sensitive), or the file name whole when it has none; a byte of the name that is not
+// UTF-8 (filename.h) as the replacement character.
 QString listName(QStringView fileNameOrPath);
 
 // The list file at `path` can be opened as a list: it is there, a regular file, readable.
