@@ -657,7 +657,7 @@ TEST(GameLongWord, HidesALetterOnScreenAndPlaysTheWordWhole) {
     s.start();
     const qsizetype hole = s.game.shownWord().indexOf(u'_');
     ASSERT_GE(hole, 0);
-    EXPECT_LT(hole, kShownCharacters);
+    ASSERT_LT(hole, kShownCharacters);
     Word shown = shownText(word);
     shown[hole] = u'_';
     EXPECT_EQ(s.game.shownWord(), shown);

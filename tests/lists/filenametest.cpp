@@ -4,6 +4,7 @@
 #include "lists/filename.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QString>
 #include <filesystem>
@@ -92,6 +93,21 @@ TEST(FileName, AListSoNamedIsFoundReadAndNamed) {
   EXPECT_EQ(
       listErrorText(std::get<ListError>(gone)),
       u"La lista \"citt\uFFFD\" (file \""_s + shownFolder + u"citt\uFFFD.txt\") non esiste più"_s);
+}
+
+// Run by as-ordinary-user.sh when the tests run as root: keep "Permission" in the name.
+TEST(FileName, ASoNamedListWithoutReadPermissionIsSaidSo) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may read any file";
+  test::TempDir dir;
+  dir.write("chius\xE0.txt", "casa\n");
+  fs::permissions(dir.path() / "chius\xE0.txt", fs::perms::none);
+  const QString path = dir.folder() + fromBytes("chius\xE0.txt");
+  const std::optional<ListError> checked = checkListFile(path);
+  ASSERT_TRUE(checked);
+  EXPECT_EQ(checked->kind, ListError::Kind::NoPermission);
+  const std::variant<Words, ListError> read = loadListFile(path, test::italian());
+  ASSERT_TRUE(std::holds_alternative<ListError>(read));
+  EXPECT_EQ(std::get<ListError>(read).kind, ListError::Kind::NoPermission);
 }
 
 }  // namespace

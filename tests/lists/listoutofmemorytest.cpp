@@ -210,6 +210,8 @@ TEST(ListFileOutOfMemory, TooManyLinesAreRefusedBeforeTheTextIsMade) {
   } cases[] = {{"BlankLines", "\n"}, {"OneLetterLines", "a\n"}, {"OneLetterCrLfLines", "a\r\n"}};
   rlimit current{};
   ASSERT_EQ(::getrlimit(RLIMIT_AS, &current), 0);
+  // Made before the limits: its data is the program's, not the load's.
+  const WordCollator& collator = test::italian();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
@@ -229,7 +231,7 @@ TEST(ListFileOutOfMemory, TooManyLinesAreRefusedBeforeTheTextIsMade) {
           static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
       const rlimit limit{before + rlim_t{kMaxListFileBytes} + (rlim_t{48} << 20), current.rlim_max};
       if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(10);
-      const std::variant<Words, ListError> read = readListFile(path);
+      const std::variant<Words, ListError> read = loadListFile(path, collator);
       const ListError* error = std::get_if<ListError>(&read);
       std::_Exit(!error ? 11 : error->kind == ListError::Kind::TooManyLines ? 0 : 12);
     }
@@ -237,7 +239,8 @@ TEST(ListFileOutOfMemory, TooManyLinesAreRefusedBeforeTheTextIsMade) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the read crashed (signal " << WTERMSIG(status) << ")";
     EXPECT_EQ(WEXITSTATUS(status), 0)
-        << "exit status " << WEXITSTATUS(status) << " (11: read, 12: another error)";
+        << "exit status " << WEXITSTATUS(status)
+        << " (11: read, 12: another error, such as memory running out)";
   }
 #endif
 }
