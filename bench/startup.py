@@ -26,11 +26,12 @@ What it does:
 With --hostile it runs the game alone, on list folders that it must stay fast and answering
 with: for each shape, a copy of the game in a folder of its own whose list folder holds the
 hostile list beside two ordinary ones (the sample lists' first two), the user's and school's
-list folders and settings empty, started with the hostile list to play first. The shapes: a list of one word of 50,000,000 letters; 64 MiB of
-line ends only (67,108,864 blank lines); 64 MiB of one-letter lines. For each it prints the time
-to the first painted window (the game's, or the box that refuses the list), the peak memory,
-and the longest the window's thread took to answer a ping over the --settle seconds after that
-first frame (targets: first window under 2 s, peak under 300 MiB).
+list folders and settings empty, started with the hostile list to play first. The shapes: a list
+of one word of 50,000,000 letters; the same word after two short ones; 64 MiB of line ends only
+(67,108,864 blank lines); 64 MiB of one-letter lines. For each it prints the time to the first
+painted window (the game's, or the box that refuses the list), the peak memory, and the longest
+the window's thread took to answer a ping over the --settle seconds after that first frame
+(targets: first window under 2 s, peak under 300 MiB).
 
 It prints figures only; it never passes or fails on them.
 """
@@ -48,10 +49,11 @@ FIELDS = ("first_frame_ms", "first_frame_cpu_ms", "hwm_kb", "idle_cpu_us", "idle
 MIB = 1 << 20
 
 
-def write_giant_word(path):
-    """One word of 50,000,000 letters, a to z over and over."""
+def write_giant_word(path, before=b""):
+    """One word of 50,000,000 letters, a to z over and over, after the lines `before`."""
     with open(path, "wb") as f:
-        f.write((b"abcdefghijklmnopqrstuvwxyz" * (50_000_000 // 26 + 1))[:50_000_000] + b"\n")
+        f.write(before + (b"abcdefghijklmnopqrstuvwxyz" * (50_000_000 // 26 + 1))[:50_000_000]
+                + b"\n")
 
 
 def write_repeated(line):
@@ -64,6 +66,8 @@ def write_repeated(line):
 
 HOSTILE_SHAPES = (
     ("gigante", "one word of 50,000,000 letters", write_giant_word),
+    ("mista", "that word after two short ones",
+     lambda path: write_giant_word(path, b"mare\ncasa\n")),
     ("a-capo", "64 MiB of line ends", write_repeated(b"\n")),
     ("lettere", "64 MiB of one-letter lines", write_repeated(b"a\n")),
 )
