@@ -287,7 +287,7 @@ def report(args, files, ours_runs, our_load, words, sort_runs, idle, phases, che
     for name in files:
         p = phases[name]
         print(f"  {name:10} " + "  ".join(f"{k} {float(p[k]):.3f}" for k in
-                                           ("collator_open", "read", "decode", "count", "split",
+                                           ("collator_open", "read", "count", "decode", "split",
                                             "sort", "free")))
     # The check runs (not timed): the list holds the file's words (exact), neighbours out of
     # collator order (disorder) and equal words out of file order (unstable), 0 when right.

@@ -15,9 +15,10 @@
 //             order. Prints a hash of the list (the same for the same words in the same order,
 //             whatever the file's encoding).
 // Usage: bench_listload FILE --phases
-//   times the steps of a load one by one (the file's bytes read, decoded, split into words,
-//   sorted, and the words freed), to see where the time goes: CPU time (user and system, page
-//   faults included), which other work on the machine disturbs less than wall time.
+//   times the steps of a load one by one (the file's bytes read, their lines counted, the
+//   bytes decoded, split into words, sorted, and the words freed), to see where the time goes: CPU
+//   time (user and system, page faults included), which other work on the machine disturbs less
+//   than wall time.
 // Usage: bench_listload --idle
 //   prints the peak resident memory of the program without loading anything.
 
@@ -170,10 +171,11 @@ int phases(const QString& path) {
   }
   QByteArray bytes = file.readAll();
   const double read = lap();
-  const QString text = tessivo::decodeText(std::exchange(bytes, {}));
-  const double decode = lap();
-  const qsizetype count = tessivo::countListWords(text);
+  const tessivo::TextForm form = tessivo::textFormOf(bytes);
+  const qsizetype count = tessivo::countListLines(bytes, form);
   const double countSeconds = lap();
+  const QString text = tessivo::decodeText(std::exchange(bytes, {}), form);
+  const double decode = lap();
   tessivo::Words words = tessivo::splitListText(text);
   const double split = lap();
   collator.sort(words);

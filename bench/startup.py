@@ -22,6 +22,17 @@ What it does:
   3. Prints every run, the medians and the ratios game / bare window (targets: first frame
      and peak memory at most 1.1; idle CPU time and wake-ups zero; the CPU time to the first
      frame is shown beside the first frame's time).
+
+With --hostile it runs the game alone, on list folders that it must stay fast and answering
+with: for each shape, a copy of the game in a folder of its own whose list folder holds the
+hostile list beside two ordinary ones (the sample lists' first two), the user's and school's
+list folders and settings empty, started with the hostile list to play first. The shapes: a list
+of one word of 50,000,000 letters; the same word after two short ones; 64 MiB of line ends only
+(67,108,864 blank lines); 64 MiB of one-letter lines. For each it prints the time to the first
+painted window (the game's, or the box that refuses the list), the peak memory, and the longest
+the window's thread took to answer a ping over the --settle seconds after that first frame
+(targets: first window under 2 s, peak under 300 MiB).
+
 It prints figures only; it never passes or fails on them.
 """
 
@@ -35,6 +46,31 @@ import tempfile
 import time
 
 FIELDS = ("first_frame_ms", "first_frame_cpu_ms", "hwm_kb", "idle_cpu_us", "idle_wakeups")
+MIB = 1 << 20
+
+
+def write_giant_word(path, before=b""):
+    """One word of 50,000,000 letters, a to z over and over, after the lines `before`."""
+    with open(path, "wb") as f:
+        f.write(before + (b"abcdefghijklmnopqrstuvwxyz" * (50_000_000 // 26 + 1))[:50_000_000]
+                + b"\n")
+
+
+def write_repeated(line):
+    def write(path):
+        with open(path, "wb") as f:
+            for _ in range(64):
+                f.write(line * (MIB // len(line)))
+    return write
+
+
+HOSTILE_SHAPES = (
+    ("gigante", "one word of 50,000,000 letters", write_giant_word),
+    ("mista", "that word after two short ones",
+     lambda path: write_giant_word(path, b"mare\ncasa\n")),
+    ("a-capo", "64 MiB of line ends", write_repeated(b"\n")),
+    ("lettere", "64 MiB of one-letter lines", write_repeated(b"a\n")),
+)
 
 
 def free_display():
@@ -59,12 +95,52 @@ def parse(line):
     return values
 
 
-def run_once(watch, program, env, settle, idle):
-    proc = subprocess.run([watch, "--settle", str(settle), "--idle", str(idle), "--", program],
-                          env=env, capture_output=True, text=True)
+def run_once(watch, program, env, settle, idle, args=()):
+    proc = subprocess.run([watch, "--settle", str(settle), "--idle", str(idle), "--", program,
+                           *args], env=env, capture_output=True, text=True)
     if proc.returncode != 0:
         sys.exit(f"{os.path.basename(program)}: {proc.stderr.strip()}")
     return parse(proc.stdout.strip().splitlines()[-1])
+
+
+def run_hostile(args, watch, game, env, runtime):
+    """The game on each hostile list folder, --runs times each; prints every run and medians."""
+    samples = sorted(f for f in os.listdir(os.path.join(os.path.dirname(game), "tutte_le_liste"))
+                     if f.endswith(".txt"))[:2]
+    empty = os.path.join(runtime, "vuota")
+    os.makedirs(empty)
+    env = dict(env, XDG_DATA_HOME=empty, XDG_DATA_DIRS=empty, XDG_CONFIG_HOME=empty,
+               XDG_CONFIG_DIRS=empty, HOME=empty)
+    print(f"hostile list folders: each list beside {' and '.join(samples)}; {args.runs} runs each;"
+          f" answers to pings over {args.settle:g} s after the first window")
+    print(f"{'':32} {'first window':>12} {'CPU to it':>10} {'peak memory':>12}"
+          f" {'longest answer':>15}")
+    for name, what, write in HOSTILE_SHAPES:
+        folder = os.path.join(runtime, name)
+        lists = os.path.join(folder, "tutte_le_liste")
+        os.makedirs(lists)
+        shutil.copy2(game, os.path.join(folder, "tessivo"))
+        for sample in samples:
+            shutil.copy2(os.path.join(os.path.dirname(game), "tutte_le_liste", sample), lists)
+        hostile = os.path.join(lists, name + ".txt")
+        write(hostile)
+        program = os.path.join(folder, "tessivo")
+        # Given on the command line, the hostile list is the one played first, not one of the
+        # three drawn at random (all three are read either way).
+        run_once(watch, program, env, 0.2, 0.2, [hostile])  # warm-up: the list in the page cache
+        runs = [run_once(watch, program, env, args.settle, 0.2, [hostile])
+                for _ in range(args.runs)]
+        shutil.rmtree(folder)
+        for r in runs:
+            print(f"  {what:30} {float(r['first_frame_ms']):9.1f} ms"
+                  f" {float(r['first_frame_cpu_ms']):7.1f} ms {int(r['hwm_kb']) / 1024:8.1f} MiB"
+                  f" {float(r['longest_answer_ms']):12.1f} ms", flush=True)
+        med = {f: statistics.median(float(r[f]) for r in runs)
+               for f in ("first_frame_ms", "first_frame_cpu_ms", "hwm_kb", "longest_answer_ms")}
+        print(f"{'median: ' + what:32} {med['first_frame_ms']:9.1f} ms"
+              f" {med['first_frame_cpu_ms']:7.1f} ms {med['hwm_kb'] / 1024:8.1f} MiB"
+              f" {med['longest_answer_ms']:12.1f} ms   (targets: < 2000 ms, < 300 MiB)",
+              flush=True)
 
 
 def main():
@@ -73,19 +149,26 @@ def main():
     parser.add_argument("--watch", help="path of bench_startup_watch")
     parser.add_argument("--bare", help="path of bench_bare_window")
     parser.add_argument("--game", help="path of the game (tessivo)")
-    parser.add_argument("--runs", type=int, default=7, help="measured runs of each (default 7)")
+    parser.add_argument("--runs", type=int, help="measured runs of each (default 7)")
     parser.add_argument("--settle", type=float, default=3, help="seconds before the memory reading")
     parser.add_argument("--idle", type=float, default=10, help="seconds of idling measured")
     parser.add_argument("--session-bus", action="store_true",
                         help="give the programs a private D-Bus session bus (as on a desktop)")
+    parser.add_argument("--hostile", action="store_true",
+                        help="the game alone on hostile list folders (see above); --runs "
+                             "defaults to 3")
     args = parser.parse_args()
+    if args.runs is None:
+        args.runs = 3 if args.hostile else 7
     if args.build:
         args.watch = args.watch or os.path.join(args.build, "bench", "bench_startup_watch")
         args.bare = args.bare or os.path.join(args.build, "bench", "bench_bare_window")
         args.game = args.game or os.path.join(args.build, "tessivo")
-    if not (args.watch and args.bare and args.game):
-        parser.error("give --build, or --watch, --bare and --game")
-    programs = {"game": os.path.abspath(args.game), "bare": os.path.abspath(args.bare)}
+    if not (args.watch and (args.bare or args.hostile) and args.game):
+        parser.error("give --build, or --watch, --bare and --game (--bare not with --hostile)")
+    programs = {"game": os.path.abspath(args.game)}
+    if not args.hostile:
+        programs["bare"] = os.path.abspath(args.bare)
     watch = os.path.abspath(args.watch)
     lists = os.path.join(os.path.dirname(programs["game"]), "tutte_le_liste")
     if not os.path.isdir(lists):
@@ -120,6 +203,9 @@ def main():
         wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
         time.sleep(1)
+        if args.hostile:
+            run_hostile(args, watch, programs["game"], env, runtime)
+            return
         print(f"display {display} (Xvfb, openbox), {'a private' if bus else 'no'} session bus; "
               f"{args.runs} runs each, interleaved; memory {args.settle:g} s after the first "
               f"frame, idling over the next {args.idle:g} s")

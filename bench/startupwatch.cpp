@@ -15,6 +15,10 @@
 //   first_frame_cpu_ms  CPU time of all the program's threads (schedstat) up to that moment:
 //                   less disturbed than the wall time by other work on the machine
 //   colours         how many pixel values that first picture has (counting stops at 256)
+//   longest_answer_ms  the longest the program took, over the --settle seconds after the first
+//                   frame, to answer a ping of the window manager's kind (_NET_WM_PING, which
+//                   Qt answers on the window's thread) sent to that window every 20 ms; a ping
+//                   still unanswered at the end counts for as long as it has waited
 //   hwm_kb          peak resident memory (VmHWM) --settle seconds after the first frame
 //   rss_kb          resident memory (VmRSS) at the same moment
 //   idle_cpu_ticks  utime + stime of the process (clock ticks) over the next --idle seconds
@@ -31,6 +35,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -216,6 +221,63 @@ ProcessSample sample(pid_t pid) {
   return sample;
 }
 
+// Pings `window` as a window manager does (_NET_WM_PING) every 20 ms until `until`, and returns
+// the longest time an answer took, in milliseconds. The program answers on the root window to
+// those who watch its structure (Qt sends the answer with StructureNotify and
+// SubstructureRedirect).
+double longestAnswer(xcb_connection_t* c, xcb_window_t root, xcb_window_t window,
+                     Clock::time_point until) {
+  const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+  const xcb_atom_t protocols = atom(c, "WM_PROTOCOLS");
+  const xcb_atom_t ping = atom(c, "_NET_WM_PING");
+  constexpr auto kInterval = std::chrono::milliseconds(20);
+  pollfd fd = {xcb_get_file_descriptor(c), POLLIN, 0};
+  std::uint32_t number = 0;
+  bool waiting = false;
+  Clock::time_point sent;
+  Clock::time_point next = Clock::now();
+  double longest = 0;
+  while (Clock::now() < until) {
+    if (!waiting && Clock::now() >= next) {
+      xcb_client_message_event_t message = {};
+      message.response_type = XCB_CLIENT_MESSAGE;
+      message.format = 32;
+      message.window = window;
+      message.type = protocols;
+      message.data.data32[0] = ping;
+      message.data.data32[1] = ++number;  // in place of a time: told apart from the WM's
+      message.data.data32[2] = window;
+      xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                     reinterpret_cast<const char*>(&message));
+      xcb_flush(c);
+      sent = Clock::now();
+      waiting = true;
+    }
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+      const auto* answer = reinterpret_cast<xcb_client_message_event_t*>(event);
+      if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE && answer->window == root &&
+          answer->type == protocols && answer->data.data32[0] == ping &&
+          answer->data.data32[1] == number && waiting) {
+        const Clock::time_point now = Clock::now();
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(now - sent).count());
+        waiting = false;
+        next = now + kInterval;
+      }
+      std::free(event);
+    }
+    if (xcb_connection_has_error(c)) break;
+    const Clock::time_point wake = std::min(until, waiting ? until : next);
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(wake - Clock::now());
+    ::poll(&fd, 1, static_cast<int>(std::clamp<long long>(wait.count(), 0, 20)));
+  }
+  if (waiting) {
+    longest =
+        std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+  }
+  return longest;
+}
+
 void endProgram(pid_t pid) {
   ::kill(pid, SIGTERM);
   for (int i = 0; i < 200; ++i) {
@@ -294,6 +356,7 @@ int main(int argc, char* argv[]) {
   std::map<xcb_window_t, bool> ours;
   double firstFrameMs = -1;
   double firstFrameCpuMs = -1;
+  xcb_window_t firstWindow = XCB_WINDOW_NONE;
   int colours = 0;
   const Clock::time_point deadline = start + std::chrono::seconds(60);
   pollfd fd = {xcb_get_file_descriptor(c), POLLIN, 0};
@@ -324,6 +387,7 @@ int main(int argc, char* argv[]) {
         colours = countColours(c, window, drawn->geometryWidth, drawn->geometryHeight, dump);
         if (colours >= kPaintedColours) {
           firstFrameMs = std::chrono::duration<double, std::milli>(seen - start).count();
+          firstWindow = window;
           long long cpuNs = 0;
           for (const auto& [tid, thread] : sample(pid).threads) cpuNs += thread.cpuNs;
           firstFrameCpuMs = static_cast<double>(cpuNs) / 1e6;
@@ -345,6 +409,10 @@ int main(int argc, char* argv[]) {
                                               std::chrono::duration<double, std::milli>(
                                                   firstFrameMs + 1000 * secondsAfterFrame)));
   };
+  const double longestAnswerMs = longestAnswer(
+      c, root, firstWindow,
+      start + std::chrono::duration_cast<Clock::duration>(
+                  std::chrono::duration<double, std::milli>(firstFrameMs + 1000 * settleSeconds)));
   sleepUntil(settleSeconds);
   const std::string status = readFile("/proc/" + std::to_string(pid) + "/status");
   const long hwm = statusField(status, "VmHWM");
@@ -366,9 +434,9 @@ int main(int argc, char* argv[]) {
     threads += (threads.empty() ? "" : ",") + thread.name + ":" + std::to_string(w);
   }
   std::printf(
-      "first_frame_ms=%.1f first_frame_cpu_ms=%.1f colours=%d hwm_kb=%ld rss_kb=%ld "
-      "idle_cpu_ticks=%ld idle_cpu_us=%lld idle_wakeups=%ld threads=%s\n",
-      firstFrameMs, firstFrameCpuMs, colours, hwm, rss, after.cpuTicks - before.cpuTicks,
-      cpuNs / 1000, wakeups, threads.c_str());
+      "first_frame_ms=%.1f first_frame_cpu_ms=%.1f colours=%d longest_answer_ms=%.1f hwm_kb=%ld "
+      "rss_kb=%ld idle_cpu_ticks=%ld idle_cpu_us=%lld idle_wakeups=%ld threads=%s\n",
+      firstFrameMs, firstFrameCpuMs, colours, longestAnswerMs, hwm, rss,
+      after.cpuTicks - before.cpuTicks, cpuNs / 1000, wakeups, threads.c_str());
   return 0;
 }

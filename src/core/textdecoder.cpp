@@ -4,7 +4,6 @@
 
 #include <QStringDecoder>
 #include <algorithm>
-#include <optional>
 
 namespace tessivo {
 
@@ -14,50 +13,31 @@ constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF");
 constexpr QByteArrayView kUtf16LeMark("\xFF\xFE");
 constexpr QByteArrayView kUtf16BeMark("\xFE\xFF");
 
-// Whether `text` holds a surrogate that is not half of a pair.
-bool hasUnpairedSurrogate(QStringView text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+// Whether the UTF-16 units of `bytes` (big-endian or not) are a text: whole units, and no
+// surrogate that is not half of a pair. Qt's decoder reports neither an odd last byte (it gives
+// a replacement character) nor a lone surrogate (it keeps it).
+bool isValidUtf16(QByteArrayView bytes, bool bigEndian) {
+  if (bytes.size() % 2 != 0) return false;
+  const qsizetype units = bytes.size() / 2;
+  const auto unitAt = [&](qsizetype i) {
+    const auto first = static_cast<char16_t>(static_cast<uchar>(bytes[2 * i]));
+    const auto second = static_cast<char16_t>(static_cast<uchar>(bytes[2 * i + 1]));
+    return static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first);
+  };
+  for (qsizetype i = 0; i < units; ++i) {
+    const char16_t unit = unitAt(i);
+    if (QChar::isHighSurrogate(unit) && i + 1 < units && QChar::isLowSurrogate(unitAt(i + 1))) {
       ++i;
-    } else if (text[i].isSurrogate()) {
-      return true;
+    } else if (QChar::isSurrogate(unit)) {
+      return false;
     }
   }
-  return false;
-}
-
-// `bytes` decoded as `encoding`, or nothing when they are not valid in it. Qt's UTF-16 decoder
-// reports neither an odd last byte (it gives a replacement character) nor a surrogate without
-// its other half (it keeps it): both are looked for here.
-std::optional<QString> decodeStrictly(QStringConverter::Encoding encoding, QByteArrayView bytes) {
-  const bool utf16 = encoding != QStringConverter::Utf8;
-  if (utf16 && bytes.size() % 2 != 0) return std::nullopt;
-  QStringDecoder decoder(
-      encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-  QString text = decoder.decode(bytes);
-  if (decoder.hasError() || (utf16 && hasUnpairedSurrogate(text))) return std::nullopt;
-  return text;
+  return true;
 }
 
 QString decodeCp1252(QByteArrayView bytes) {
   QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
   return decoder.decode(bytes);
-}
-
-QString decodeBytes(QByteArrayView bytes) {
-  if (bytes.startsWith(kUtf16LeMark) || bytes.startsWith(kUtf16BeMark)) {
-    const auto encoding =
-        bytes.startsWith(kUtf16LeMark) ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
-    if (std::optional<QString> text = decodeStrictly(encoding, bytes.sliced(2))) return *text;
-    return decodeCp1252(bytes);
-  }
-  const QByteArrayView afterMark = bytes.startsWith(kUtf8Mark) ? bytes.sliced(3) : bytes;
-  if (afterMark.isValidUtf8()) {
-    // A second mark is the text's own, and kept.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(afterMark);
-  }
-  return decodeCp1252(bytes);
 }
 
 }  // namespace
@@ -92,8 +72,39 @@ QString composedText(QString text) {
   return result;
 }
 
+TextForm textFormOf(QByteArrayView bytes) {
+  using Encoding = TextForm::Encoding;
+  if (bytes.startsWith(kUtf16LeMark) || bytes.startsWith(kUtf16BeMark)) {
+    const bool bigEndian = bytes.startsWith(kUtf16BeMark);
+    if (!isValidUtf16(bytes.sliced(2), bigEndian)) return {Encoding::Cp1252, 0};
+    return {bigEndian ? Encoding::Utf16BE : Encoding::Utf16LE, 2};
+  }
+  const qsizetype start = bytes.startsWith(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  if (bytes.sliced(start).isValidUtf8()) return {Encoding::Utf8, start};
+  return {Encoding::Cp1252, 0};
+}
+
 QString decodeText(QByteArrayView bytes) {
-  return composedText(decodeBytes(bytes));
+  return decodeText(bytes, textFormOf(bytes));
+}
+
+QString decodeText(QByteArrayView bytes, const TextForm& form) {
+  const QByteArrayView text = bytes.sliced(form.start);
+  switch (form.encoding) {
+    case TextForm::Encoding::Cp1252:
+      return composedText(decodeCp1252(text));
+    case TextForm::Encoding::Utf8:
+    case TextForm::Encoding::Utf16LE:
+    case TextForm::Encoding::Utf16BE:
+      break;
+  }
+  const QStringConverter::Encoding encoding =
+      form.encoding == TextForm::Encoding::Utf8      ? QStringConverter::Utf8
+      : form.encoding == TextForm::Encoding::Utf16LE ? QStringConverter::Utf16LE
+                                                     : QStringConverter::Utf16BE;
+  // A second mark is the text's own, and kept.
+  QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+  return composedText(decoder.decode(text));
 }
 
 bool isWordProcessorFile(QByteArrayView bytes) {

@@ -28,6 +28,14 @@ struct SortEntry {
   std::uint32_t word;
 };
 
+// The longest word sorted by its key. A list may hold a "word" of millions of characters, whose
+// key would take seconds to make and about as many bytes as it has letters: a longer word is
+// compared by the collator itself, which stops where the words differ.
+constexpr qsizetype kLongestKeyedWord = 1000;
+
+// The `rest` of the entry of a word without a key (no key's rest starts there).
+constexpr std::uint32_t kNoKey = UINT32_MAX;
+
 }  // namespace
 
 WordCollator::WordCollator(const std::string& locale) {
@@ -64,7 +72,9 @@ void WordCollator::sort(Words& words) const {
   // comparisons: of each key only the bytes after the first 8 are kept apart, and the words
   // are moved within their own list.
   std::size_t letters = 0;
-  for (const Word& word : words) letters += static_cast<std::size_t>(word.size());
+  for (const Word& word : words) {
+    if (word.size() <= kLongestKeyedWord) letters += static_cast<std::size_t>(word.size());
+  }
   // The rest of every key longer than 8 bytes, with its zero byte, one after the other. A key
   // takes about a byte a letter and a few more for its levels, so this is room enough for
   // most lists.
@@ -77,6 +87,10 @@ void WordCollator::sort(Words& words) const {
   std::vector<std::uint8_t> longKey;
   for (std::uint32_t i = 0; i < words.size(); ++i) {
     const Word& word = words[i];
+    if (word.size() > kLongestKeyedWord) {
+      entries.push_back({0, kNoKey, i});
+      continue;
+    }
     const UChar* text = utf16(word);
     const auto size = static_cast<int32_t>(word.size());
     const std::uint8_t* key = made;
@@ -102,6 +116,8 @@ void WordCollator::sort(Words& words) const {
   // already, or nearly, costs no more than any other (a quicksort can fall back to a heap sort
   // on such a list).
   std::stable_sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+    // Keys order the words as the collator does: with a word without one, it decides.
+    if (a.rest == kNoKey || b.rest == kNoKey) return compare(words[a.word], words[b.word]) < 0;
     if (a.start != b.start) return a.start < b.start;
     // The last of the 8 bytes is zero only where both keys have ended: they are the same.
     return (a.start & 0xFF) != 0 && std::strcmp(rests.data() + a.rest, rests.data() + b.rest) < 0;

@@ -28,7 +28,9 @@ enum class Verdict {
 
 // One game through a list of words: each word that has two letters or more, and a place the game
 // aims at (GameOptions::hide), once (or as many of them as a game is set to have), in random
-// order, with one of those letters hidden at random. Where the list
+// order, with one of those letters hidden at random. Only what is shown of a word counts (its
+// first kShownCharacters UTF-16 units, see core/words.h): the hidden letter is always on screen,
+// while the word is played, judged and reported whole. Where the list
 // allows, the letter hidden is one that no other letter could replace to make another word of the
 // list (of GIÀ and GIÙ, the G or the I); where every letter of a word could be so replaced, each
 // letter that makes a word of the list is right. The game shares the list it is given, which nobody
@@ -70,6 +72,7 @@ class Game {
 
   int score() const { return m_score; }
   int asked() const { return m_asked; }
+  // The word on screen as shown (shownText), with "_" in place of its hidden character.
   const Word& shownWord() const { return m_shownWord; }
   int firstTry() const { return m_firstTry; }
   // The words this game has, the ones shown included.
@@ -91,6 +94,8 @@ class Game {
   void nextWord();
   // The word on screen with `ch`, a right answer, in its gap.
   Word solvedWith(char32_t ch) const;
+  // The UTF-16 units of the hidden character: 1, or 2 for one written with a surrogate pair.
+  qsizetype hiddenLength() const;
   void endCheck();
   void noteMissed();
   // The word on screen, ended as `rightAtFirstTry` and `skipped` say.
@@ -102,9 +107,10 @@ class Game {
 
   WordsSnapshot m_words;
   GameOptions m_options;
-  Word m_shownWord;  // the word as shown, with "_" in place of the hidden character
+  Word m_shownWord;  // see shownWord()
   char32_t m_hidden = 0;
   std::size_t m_hiddenAt = 0;  // where, in code points
+  qsizetype m_hiddenUnit = 0;  // where, in UTF-16 units
   // The answer forms of the letters that are right in the gap.
   std::set<char32_t> m_rightAnswers;
   int m_score = 0;     // right answers
@@ -130,16 +136,17 @@ char32_t upCase(char32_t ch);
 // apostrophes (’ ‘ ʼ) the keyboard's "'".
 char32_t answerForm(char32_t ch);
 
-// Whether a word is asked in a game hiding `hide`: it has two letters or more (one letter alone,
-// or with an apostrophe, leaves nothing to guess it from), and a place `hide` aims at.
+// Whether a word is asked in a game hiding `hide`: what is shown of it has two letters or more
+// (one letter alone, or with an apostrophe, leaves nothing to guess it from), and a place `hide`
+// aims at.
 bool isAskable(const Word& word, HideTarget hide = HideTarget::AnyLetter);
 
 // How many words of `words` a game hiding `hide` asks.
 std::size_t countAskable(const Words& words, HideTarget hide);
 
 // The characters a player may need beyond "A" to "Z" to answer any word of `words`: every
-// character of them, as a capital, other than "A" to "Z", once each, in the order of their
-// code points.
+// character of what is shown of them, as a capital, other than "A" to "Z", once each, in the
+// order of their code points.
 std::u32string charactersBeyondAToZ(const Words& words);
 
 }  // namespace tessivo

@@ -54,8 +54,9 @@ class GameView {
  public:
   virtual ~GameView() = default;
 
-  // A new word to answer: `word` as the list has it, `shown` with "_" in place of its hidden
-  // character.
+  // A new word to answer: `word` as the list has it, `shown` as the screen shows it (shownText,
+  // core/words.h) with "_" in place of its hidden character, which is always among the
+  // characters shown.
   virtual void showNewWord(const Word& word, const Word& shown, Progress progress) = 0;
   // The word just answered right, whole.
   virtual void showSolvedWord(const Word& word) = 0;

@@ -1,13 +1,17 @@
 #include "lists/listfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <new>
 
-#include "core/textdecoder.h"
 #include "core/wordcollator.h"
+#include "lists/filename.h"
 
 namespace tessivo {
 
@@ -84,13 +88,76 @@ qsizetype countListWords(QStringView text) {
   return std::max<qsizetype>(count, 1);
 }
 
+qsizetype countListLines(QByteArrayView bytes, const TextForm& form, qsizetype most) {
+  const QByteArrayView text = bytes.sliced(form.start);
+  qsizetype lines = 0;
+  if (form.unitBytes() == 1) {
+    for (qsizetype at = 0; at < text.size() && text[at] != '\x1a' && lines <= most;) {
+      ++lines;
+      const qsizetype lf = text.indexOf('\n', at);
+      if (lf < 0) break;
+      at = lf + 1;
+    }
+    return std::max<qsizetype>(lines, 1);
+  }
+  // The line end and Ctrl-Z of UTF-16, as its units are ordered.
+  const bool bigEndian = form.encoding == TextForm::Encoding::Utf16BE;
+  const auto isUnit = [&](qsizetype i, char value) {
+    return text[i + (bigEndian ? 1 : 0)] == value && text[i + (bigEndian ? 0 : 1)] == 0;
+  };
+  bool lineStart = true;
+  for (qsizetype i = 0; i + 1 < text.size() && lines <= most; i += 2) {
+    if (lineStart) {
+      if (isUnit(i, '\x1a')) break;
+      ++lines;
+      lineStart = false;
+    }
+    lineStart = isUnit(i, '\n');
+  }
+  return std::max<qsizetype>(lines, 1);
+}
+
 QString listName(QStringView fileNameOrPath) {
   QStringView name = fileNameOrPath.sliced(fileNameOrPath.lastIndexOf(u'/') + 1);
   if (const qsizetype at = name.indexOf(u".txt"); at >= 0) name.truncate(at);
-  return name.toString();
+  return shownFileName(name.toString());
 }
 
+namespace {
+
+// checkListFile for a path with escaped bytes (see filename.h), which Qt's file classes cannot
+// name: looked at by its bytes.
+std::optional<ListError> checkListFileByBytes(const QString& path) {
+  const QByteArray native = fileNameBytes(path);
+  struct stat status {};
+  if (::stat(native.constData(), &status) != 0) return openFailure(path, errno);
+  if (S_ISDIR(status.st_mode)) return errorAbout(path, ListError::Kind::Folder);
+  if (!S_ISREG(status.st_mode)) return errorAbout(path, ListError::Kind::NotRegularFile);
+  if (::access(native.constData(), R_OK) != 0) return openFailure(path, errno);
+  return std::nullopt;
+}
+
+// Opens the list file at `path` into `file` to be read; false, with errno, when it cannot.
+bool openListFile(QFile& file, const QString& path) {
+  constexpr QIODevice::OpenMode kMode = QIODevice::ReadOnly | QIODevice::Unbuffered;
+  errno = 0;
+  if (!hasEscapedBytes(path)) {
+    file.setFileName(path);
+    return file.open(kMode);
+  }
+  const int descriptor = ::open(fileNameBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  if (file.open(descriptor, kMode, QFileDevice::AutoCloseHandle)) return true;
+  const int err = errno;
+  ::close(descriptor);
+  errno = err;
+  return false;
+}
+
+}  // namespace
+
 std::optional<ListError> checkListFile(const QString& path) {
+  if (hasEscapedBytes(path)) return checkListFileByBytes(path);
   errno = 0;
   const QFileInfo info(path);
   if (!info.exists()) return openFailure(path, errno != 0 ? errno : ENOENT);
@@ -103,10 +170,9 @@ std::optional<ListError> checkListFile(const QString& path) {
 
 std::variant<Words, ListError> readListFile(const QString& path, qint64 limit) {
   if (std::optional<ListError> error = checkListFile(path)) return *error;
-  QFile file(path);
+  QFile file;
+  if (!openListFile(file, path)) return openFailure(path, errno);
   if (file.size() > limit) return errorAbout(path, ListError::Kind::TooLarge);
-  errno = 0;
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return openFailure(path, errno);
   // Read whole, whatever size the file system told (files such as those of /proc tell 0), and
   // one byte more than the limit at most.
   QByteArray bytes(static_cast<qsizetype>(std::min(file.size(), limit) + 1), Qt::Uninitialized);
@@ -126,8 +192,13 @@ std::variant<Words, ListError> readListFile(const QString& path, qint64 limit) {
   if (bytes.size() > limit) return errorAbout(path, ListError::Kind::TooLarge);
   if (isWordProcessorFile(bytes)) return errorAbout(path, ListError::Kind::WordProcessorFile);
 
-  const QString text = decodeText(std::exchange(bytes, {}));
-  if (countListWords(text) > kMaxListLines) return errorAbout(path, ListError::Kind::TooManyLines);
+  // Counted on the bytes, before they are decoded: a file of millions of short lines would
+  // take several times its size as text.
+  const TextForm form = textFormOf(bytes);
+  if (countListLines(bytes, form) > kMaxListLines) {
+    return errorAbout(path, ListError::Kind::TooManyLines);
+  }
+  const QString text = decodeText(std::exchange(bytes, {}), form);
   return splitListText(text);
 }
 

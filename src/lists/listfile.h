@@ -6,6 +6,7 @@
 #include <optional>
 #include <variant>
 
+#include "core/textdecoder.h"
 #include "core/words.h"
 #include "lists/listerror.h"
 
@@ -29,8 +30,14 @@ Words splitListText(QStringView text);
 // How many words splitListText gives for `text`, without making them.
 qsizetype countListWords(QStringView text);
 
+// How many words splitListText gives for the text of `bytes` read in `form` (textFormOf(bytes)),
+// counted on the bytes without decoding them; a count past `most` stops at `most` + 1.
+qsizetype countListLines(QByteArrayView bytes, const TextForm& form,
+                         qsizetype most = kMaxListLines);
+
 // The list's name from its file name or path: the file name up to the first ".txt" (exact,
-// case-sensitive), or the file name whole when it has none.
+// case-sensitive), or the file name whole when it has none; a byte of the name that is not
+// UTF-8 (filename.h) as the replacement character.
 QString listName(QStringView fileNameOrPath);
 
 // The list file at `path` can be opened as a list: it is there, a regular file, readable.

@@ -1,12 +1,15 @@
 #include "lists/listfolder.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
 #include <cerrno>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "core/datafolder.h"
+#include "lists/filename.h"
 
 namespace tessivo {
 
@@ -59,13 +62,19 @@ std::variant<QStringList, ListError> findListFiles(const QString& folder) {
   }
   if (!info.isDir()) return unreadableFolder(folder, ENOTDIR);
   if (!info.isReadable() || !info.isExecutable()) return unreadableFolder(folder, EACCES);
-  // The names are matched here rather than by a name filter of QDir's, which would load a
-  // regular expression engine for one ending.
-  QStringList names = QDir(folder).entryList(
-      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-  names.removeIf([](const QString& name) {
-    return !name.endsWith(QLatin1StringView(".txt"), Qt::CaseInsensitive);
-  });
+  // Read as bytes: QDir's listing leaves out a name that is not valid UTF-8 (see filename.h).
+  // The names are matched here, as a name filter of QDir's would load a regular expression
+  // engine for one ending.
+  QStringList names;
+  std::error_code error;
+  const std::filesystem::path native = fileNameBytes(folder).toStdString();
+  for (std::filesystem::directory_iterator entry(native, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string bytes = entry->path().filename().native();
+    const QString name = fileNameFromBytes(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    if (name.endsWith(QLatin1StringView(".txt"), Qt::CaseInsensitive)) names << name;
+  }
+  if (error) return unreadableFolder(folder, error.value());
   return names;
 }
 

@@ -13,8 +13,11 @@ QString matchForm(const QString& text) {
 }
 
 bool mayNameAFile(const QString& word) {
-  return !word.isEmpty() && word != QLatin1String(".") && word != QLatin1String("..") &&
-         !word.contains(QLatin1Char('/')) && !word.contains(QChar(0));
+  // A file's name has at most 255 bytes (NAME_MAX), which a longer word has in UTF-8 whatever
+  // it holds: it is looked no further into, as it may be megabytes long.
+  return !word.isEmpty() && word.size() <= 255 && word != QLatin1String(".") &&
+         word != QLatin1String("..") && !word.contains(QLatin1Char('/')) &&
+         !word.contains(QChar(0));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QMetaObject>
 
+#include "core/words.h"
 #include "platform/accessiblerole.h"
 
 namespace tessivo {
@@ -32,7 +33,7 @@ void Announcer::flush() {
 
 QString spelledOut(const QString& word) {
   QStringList spoken;
-  for (const char32_t c : word.toUcs4()) {
+  for (const char32_t c : shownText(word).toUcs4()) {
     if (c == U'_') {
       spoken << QStringLiteral("trattino basso");
     } else if (c == U' ') {

@@ -35,7 +35,8 @@ class Announcer : public QWidget {
 };
 
 // A word as the screen reader spells it: its characters one by one, the hidden letter's "_" as
-// "trattino basso" and a space as "spazio", so that a listener knows where the gap is.
+// "trattino basso" and a space as "spazio", so that a listener knows where the gap is; a long
+// word only as far as the screen shows it (shownText), "…" included.
 QString spelledOut(const QString& word);
 
 }  // namespace tessivo

@@ -1,7 +1,10 @@
 #include "platform/applicationstart.h"
 
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,6 +40,34 @@ void watchStart(QtMsgType type, const QMessageLogContext&, const QString& messag
   std::_Exit(1);
 }
 
+// Whether the program may hold kFewestOpenFiles open files, the soft limit raised as far as
+// needed and the hard limit allows; else prints so on standard error.
+bool allowsEnoughOpenFiles() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= rlim_t{kFewestOpenFiles}) {
+    return true;
+  }
+  // As many as an ordinary session gives, where the hard limit allows: a limit far higher would
+  // let descriptors pass what select(), which some libraries still use, can watch.
+  const rlim_t wanted = std::min(limit.rlim_max, rlim_t{1024});
+  if (wanted >= rlim_t{kFewestOpenFiles}) {
+    const rlimit raised{wanted, limit.rlim_max};
+    if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) return true;
+  }
+  const QString allowed = QString::number(qulonglong{limit.rlim_max});
+  const QString line =
+      commandName() +
+      QStringLiteral(
+          ": il gioco ha bisogno di poter aprire almeno %1 file, ma il sistema gliene "
+          "concede %2 (ulimit -n) / the game needs to open at least %1 files, but the "
+          "system allows %2 (ulimit -n)\n")
+          .arg(kFewestOpenFiles)
+          .arg(allowed);
+  std::fputs(line.toLocal8Bit().constData(), stderr);
+  std::fflush(stderr);
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<QApplication> startApplication(int& argc, char** argv) {
@@ -47,6 +78,7 @@ std::unique_ptr<QApplication> startApplication(int& argc, char** argv) {
         QStringLiteral(" (no display: DISPLAY and WAYLAND_DISPLAY are not set)"));
     return nullptr;
   }
+  if (!allowsEnoughOpenFiles()) return nullptr;
   const QtMessageHandler previous = qInstallMessageHandler(watchStart);
   auto application = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(previous);

@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include "core/words.h"
 #include "platform/screenreader.h"
 
 namespace tessivo {
@@ -62,7 +63,8 @@ class SpeechWorker : public QObject {
 
   void speak(const QString& word) {
     if (!m_speech) return;
-    const QByteArray text = word.toUtf8();
+    // As far as the screen shows it: a list's "word" may be megabytes long.
+    const QByteArray text = QStringView(word).first(shownUnits(word)).toUtf8();
     if (spd_say(m_speech, SPD_TEXT, text.constData()) >= 0) return;
     // The server went away: connected again once, or the voice is out of reach.
     spd_close(m_speech);

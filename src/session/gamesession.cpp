@@ -295,7 +295,7 @@ void GameSession::showNewWord(const Word& word, const Word& shown, Progress prog
 }
 
 void GameSession::showSolvedWord(const Word& word) {
-  if (m_view) m_view->showSolvedWord(inCase(word, m_lesson.letterCase));
+  if (m_view) m_view->showSolvedWord(inCase(shownText(word), m_lesson.letterCase));
 }
 
 void GameSession::showNoWord() {
@@ -308,7 +308,8 @@ void GameSession::showAnswer(const Answer& given) {
   // The answer as the words are written.
   Answer answer = given;
   if (m_lesson.letterCase == LetterCase::Small) answer.offered = QChar::toLower(answer.offered);
-  answer.rightWord = inCase(answer.rightWord, m_lesson.letterCase);
+  // (A word is cut for the screen before it is written so: a list's "word" may be megabytes.)
+  answer.rightWord = inCase(shownText(answer.rightWord), m_lesson.letterCase);
   if (m_view) m_view->showAnswer(answer);
 }
 
@@ -331,7 +332,7 @@ void GameSession::tellGameOver() {
   GameOver end = *std::exchange(m_over, std::nullopt);
   keepGame();
   m_missed = end.missed;
-  for (Word& word : end.missed) word = inCase(word, m_lesson.letterCase);
+  for (Word& word : end.missed) word = inCase(shownText(word), m_lesson.letterCase);
   if (m_view) {
     m_view->showPlayState(PlayState::Over);
     m_view->showGameOver(end);

@@ -34,7 +34,8 @@ struct PlayedList {
 };
 
 // What a game session tells the windows to show; they put it into words. Words come as the
-// lesson writes them (LetterCase). Every call returns at once: a view that asks the player
+// screen shows them (shownText: cut after kShownCharacters) and as the lesson writes them
+// (LetterCase). Every call returns at once: a view that asks the player
 // something (who plays, the end of a game) answers later through the session's commands.
 class SessionView {
  public:

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
+#include "core/words.h"
 #include "platform/announcer.h"
-#include "platform/wordtext.h"
 #include "ui/lessonnames.h"
 
 namespace tessivo {

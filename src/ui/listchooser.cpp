@@ -13,6 +13,7 @@
 
 #include "core/wordcollator.h"
 #include "game/game.h"
+#include "lists/filename.h"
 #include "lists/listfile.h"
 #include "lists/listfolder.h"
 #include "platform/desktop.h"
@@ -281,7 +282,7 @@ void ListChooser::display(const WordList& list, int drawIndex) {
   m_wordsOnDisplay.setWords(list.words);
   showFittingWords();
   m_onDisplayName->setText(QStringLiteral("In mostra: %1").arg(shownListName(list.name)));
-  m_onDisplayName->setToolTip(list.path);
+  m_onDisplayName->setToolTip(shownFileName(list.path));
   m_keepInPlay->setEnabled(!list.path.isEmpty());
   {
     const QSignalBlocker quiet(m_keepInPlay);
@@ -342,7 +343,7 @@ void ListChooser::showListNames() {
     PanelButton* button = m_listButtons[i];
     button->setCaption(shownListName(list.name));
     // Where the list comes from, and its key.
-    button->setToolTip(list.path + QLatin1Char('\n') +
+    button->setToolTip(shownFileName(list.path) + QLatin1Char('\n') +
                        button->shortcut().toString(QKeySequence::NativeText));
   }
 }

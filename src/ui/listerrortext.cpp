@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cerrno>
 
+#include "lists/filename.h"
 #include "lists/listfile.h"
 
 namespace tessivo {
@@ -36,8 +37,9 @@ QString systemErrorText(int err) {
   }
 }
 
+// `text` in quotes; a path's bytes that are not UTF-8 as replacement characters.
 QString quoted(const QString& text) {
-  return u'"' + text + u'"';
+  return u'"' + shownFileName(text) + u'"';
 }
 
 // "La lista "<name>" (file "<path>") <what>": the start that most sentences share.

@@ -15,7 +15,6 @@
 #include "platform/panel.h"
 #include "platform/theme.h"
 #include "platform/windowplacement.h"
-#include "platform/wordtext.h"
 #include "results/resultsstore.h"
 #include "session/gamesession.h"
 #include "ui/aboutdialog.h"
@@ -301,7 +300,7 @@ void MainWindow::quit() {
 // What the session shows
 
 void MainWindow::showNewWord(const Word& shown, Progress progress) {
-  m_wordPanel->showText(shownText(shown));
+  m_wordPanel->showText(shown);
   m_progressLabel->setText(progressText(progress));
   m_announcer->announce(spelledOut(m_wordPanel->text()) + QStringLiteral(", ") +
                         m_progressLabel->text());
@@ -309,7 +308,7 @@ void MainWindow::showNewWord(const Word& shown, Progress progress) {
 
 void MainWindow::showSolvedWord(const Word& word) {
   // The whole word is not announced: the next one is, when it comes.
-  m_wordPanel->showText(shownText(word));
+  m_wordPanel->showText(word);
 }
 
 void MainWindow::showNoWord() {
@@ -326,15 +325,8 @@ void MainWindow::showAnswer(const Answer& answer) {
   // when it is shown after a mistake.
   QString announced = m_answerBar->resultText() + QStringLiteral(", ") + m_answerBar->scoreText();
   if (!answer.rightWord.isEmpty()) {
-    // The whole word, its hidden character marked (when it is among the characters shown).
-    const QString shown = shownText(answer.rightWord);
-    const qsizetype visible =
-        shown.size() == answer.rightWord.size() ? shown.size() : shown.size() - 1;  // "…"
-    if (answer.hiddenAt + answer.hiddenLength <= visible) {
-      m_wordPanel->showTextWithMark(shown, answer.hiddenAt, answer.hiddenLength);
-    } else {
-      m_wordPanel->showText(shown);
-    }
+    // The whole word, its hidden character marked.
+    m_wordPanel->showTextWithMark(answer.rightWord, answer.hiddenAt, answer.hiddenLength);
     announced += QStringLiteral(". Si scrive: ") + spelledOut(m_wordPanel->text());
   }
   m_announcer->announce(announced);

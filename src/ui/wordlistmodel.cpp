@@ -1,6 +1,6 @@
 #include "ui/wordlistmodel.h"
 
-#include "platform/wordtext.h"
+#include "core/words.h"
 
 namespace tessivo {
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/words.h"
+
 namespace tessivo {
 
 namespace {
@@ -110,7 +112,7 @@ WordPanel::WordPanel(QWidget* parent) : Panel(parent) {}
 WordPanel::~WordPanel() = default;
 
 void WordPanel::showText(const QString& text) {
-  markAndShow(text, -1, 0);
+  markAndShow(shownText(text), -1, 0);
 }
 
 void WordPanel::showTextWithMark(const QString& word, qsizetype markedAt, qsizetype markedLength) {
@@ -124,10 +126,11 @@ void WordPanel::showTextWithMark(const QString& word, qsizetype markedAt, qsizet
         "WordPanel: %lld characters at %lld are not one character of the word; nothing is "
         "marked",
         static_cast<long long>(markedLength), static_cast<long long>(markedAt));
-    markAndShow(word, -1, 0);
+    markAndShow(shownText(word), -1, 0);
     return;
   }
-  markAndShow(word, markedAt, markedLength);
+  const bool shown = markedAt + markedLength <= shownUnits(word);
+  markAndShow(shownText(word), shown ? markedAt : -1, shown ? markedLength : 0);
 }
 
 void WordPanel::markAndShow(const QString& text, qsizetype markedAt, qsizetype markedLength) {

@@ -16,13 +16,13 @@ class QTextLayout;
 namespace tessivo {
 
 // The panel that shows the word to complete: a word with its gap ("CA_E"), a whole word, or the
-// panel's starting text. The text is always shown whole. It is written at the panel's font size
-// (48 px in the main window) when it fits on one line; else smaller, down to
-// kSmallestReadablePixelSize; below that on two lines, broken at a space or after a hyphen near
-// the middle, or else in the middle of the word, at the largest size from
-// kSmallestReadablePixelSize up that fits; and only when two lines at that size do not fit
-// either, smaller still. Callers pass text capped by shownText() (wordtext.h), which bounds how
-// small that gets.
+// panel's starting text. The text is shown whole up to kShownCharacters UTF-16 units, and a
+// longer one cut as shownText() (core/words.h) cuts it, which bounds the time its layout takes and
+// how small it gets. It is written at the panel's font size (48 px in the main window) when it
+// fits on one line; else smaller, down to kSmallestReadablePixelSize; below that on two lines,
+// broken at a space or after a hyphen near the middle, or else in the middle of the word, at the
+// largest size from kSmallestReadablePixelSize up that fits; and only when two lines at that
+// size do not fit either, smaller still.
 //
 // The label's text (QLabel::text(), which assistive technology reads as the panel's name) is
 // always the plain text shown; the panel paints it itself, so that it can size, break and mark
@@ -51,11 +51,12 @@ class WordPanel : public Panel {
   explicit WordPanel(QWidget* parent = nullptr);
   ~WordPanel() override;
 
-  // Shows `text` whole, nothing marked.
+  // Shows `text` (cut when long), nothing marked.
   void showText(const QString& text);
-  // Shows `word` whole with the character at UTF-16 index `markedAt` marked (underlined, in
-  // kMarkColour); `markedLength` is 1, or 2 for a character written with a surrogate pair. A
-  // range that is not one whole character of `word` marks nothing.
+  // Shows `word` (cut when long) with the character at UTF-16 index `markedAt` marked
+  // (underlined, in kMarkColour); `markedLength` is 1, or 2 for a character written with a
+  // surrogate pair. A range that is not one whole character of `word` marks nothing, nor does one
+  // beyond the characters shown.
   void showTextWithMark(const QString& word, qsizetype markedAt, qsizetype markedLength);
 
   // The font size the text is written at, in pixels.

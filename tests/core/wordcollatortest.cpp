@@ -186,6 +186,16 @@ std::vector<SortCase> sortCases() {
                          .normalized(QString::NormalizationForm_C));
   }
   cases.push_back({"RandomWordsOfEveryLength", random});
+
+  // Words too long to be sorted by their keys among ordinary ones: alike for thousands of
+  // letters, told apart at the end, by an accent at the start or by case only, and equal ones.
+  const QString long3000(3000, u'a');
+  cases.push_back({"LongWordsAmongShortOnes",
+                   shuffled({long3000 + u"b"_s, u"casa"_s, long3000 + u"a"_s, u"à"_s + long3000,
+                             long3000 + u"a"_s, u"A"_s + long3000, u"zebra"_s, long3000,
+                             long3000.toUpper() + u"A"_s, u"a"_s, QString(999, u'a') + u"b"_s,
+                             QString(1001, u'a') + u"b"_s, u""_s, long3000 + u"à"_s},
+                            6)});
   return cases;
 }
 

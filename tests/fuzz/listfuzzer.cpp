@@ -5,7 +5,8 @@
 //   bytes are well-formed UTF-8 (both judged here byte by byte, not by Qt), code page 1252
 //   otherwise; decoded by QStringDecoder and composed by QString::normalized.
 // - splitListText must give the words of the line rules read off the whole text, of the decoded
-//   text and of the bytes taken one character each, and countListWords as many.
+//   text and of the bytes taken one character each, and countListWords as many; countListLines
+//   must count as many on the bytes, before they are decoded.
 // - WordCollator::sort must give what a plain stable sort by the collator gives: every word
 //   kept, neighbours in collation order, equal words in list order.
 // - listName of the bytes and of every word must be what a plain search for ".txt" gives, and
@@ -228,6 +229,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkLines(latin1, "the words of the bytes differ from the line rules");
 
   const Words words = splitListText(text);
+  if (countListLines(view(bytes), textFormOf(view(bytes))) !=
+      static_cast<qsizetype>(words.size())) {
+    fail("countListLines differs from the number of words of the decoded text");
+  }
   checkSort(words);
 
   if (listName(latin1) != referenceListName(latin1)) fail("listName of the bytes");

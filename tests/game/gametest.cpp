@@ -93,15 +93,6 @@ std::vector<std::string> logSince(const RecordingView& view, std::size_t from) {
   return {view.log.begin() + static_cast<std::ptrdiff_t>(from), view.log.end()};
 }
 
-// Whether an entry of `list` was ever shown whole, as a new word or as a solved one.
-bool showsWholeWord(const RecordingView& view, const Words& list) {
-  return std::any_of(view.log.begin(), view.log.end(), [&](const std::string& line) {
-    return std::any_of(list.begin(), list.end(), [&](const Word& entry) {
-      return line == logLine("word", entry) || line == logLine("solved", entry);
-    });
-  });
-}
-
 // --- Whole games -------------------------------------------------------------------------------
 
 struct WholeGameCase {
@@ -650,6 +641,79 @@ TEST(CharactersBeyondAToZ, AreTheListsOtherCapitalsOnceInCodePointOrder) {
   EXPECT_EQ(charactersBeyondAToZ({u"ČEVAPČIČI"_s, u"łódź"_s, u"CITTÀ"_s}), U"ÀÓČŁŹ");
   // A character written with two UTF-16 units is one character, its small and capital forms one.
   EXPECT_EQ(charactersBeyondAToZ({u"😀A"_s, u"a𐐨"_s, u"𐐀"_s}), U"𐐀😀");
+  // Of a long word only the characters shown, where a letter may be hidden.
+  EXPECT_EQ(charactersBeyondAToZ({u"ÈCASA"_s.repeated(kShownCharacters / 5) + u"ÀÙ"_s}), U"È");
+}
+
+// --- Long words --------------------------------------------------------------------------------
+
+// A word of a million characters is played, judged and reported whole, but shown cut
+// (shownText), its hidden letter among the characters shown, so that the child sees the gap.
+TEST(GameLongWord, HidesALetterOnScreenAndPlaysTheWordWhole) {
+  const Word word = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"_s.repeated(40'000);
+  for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Session s({word}, seed, /*easy=*/seed % 2 == 0);
+    s.start();
+    const qsizetype hole = s.game.shownWord().indexOf(u'_');
+    ASSERT_GE(hole, 0);
+    ASSERT_LT(hole, kShownCharacters);
+    Word shown = shownText(word);
+    shown[hole] = u'_';
+    EXPECT_EQ(s.game.shownWord(), shown);
+    EXPECT_EQ(s.view.entries, Words{word});
+    if (seed % 2 == 0) {
+      ASSERT_EQ(s.game.judge(word[hole].unicode()), Verdict::Right);
+      EXPECT_EQ(s.view.word, word);
+    } else {
+      const std::size_t mark = s.view.log.size();
+      ASSERT_EQ(s.game.judge(U'#'), Verdict::Wrong);
+      ASSERT_EQ(s.view.log.size(), mark + 2);
+      EXPECT_EQ(s.view.log.back(), logLine("whole", word.first(hole) + u'[' + word[hole] + u']' +
+                                                        word.sliced(hole + 1)));
+    }
+    s.game.goOn();
+    EXPECT_EQ(endScores(s.view), std::vector<std::string>{scoreText(seed % 2 == 0 ? 1 : 0, 1)});
+  }
+}
+
+// Whether a word is asked hangs on what is shown of it: its letters there, and what a game aims
+// at there, told by the characters around it (an N after a G on the last place shown).
+TEST(GameLongWord, IsAskedForWhatIsShownOfIt) {
+  const QString blanks(kShownCharacters - 2, u' ');
+  const struct {
+    const char* name;
+    Word word;
+    HideTarget hide;
+    bool askable;
+  } cases[] = {
+      {"LettersOnlyBeyondTheShownPart", blanks + u"  CASA"_s, HideTarget::AnyLetter, false},
+      {"OneLetterShown", blanks + u" A B"_s, HideTarget::AnyLetter, false},
+      {"TwoLettersShownLast", blanks + u"CA"_s + QString(1'000'000, u' '), HideTarget::AnyLetter,
+       true},
+      {"LetterWithTwoUnitsCutOff", blanks + u"A𐐨B"_s, HideTarget::AnyLetter, false},
+      {"DoubleOnlyBeyond", u"CASA"_s + blanks + u"PALLA"_s, HideTarget::Doubles, false},
+      {"DigraphWhoseGIsShownLast", blanks + u"AGNELLO"_s, HideTarget::Digraphs, true},
+      {"DigraphWhoseGIsNotShown", blanks + u"AB GNOMO"_s, HideTarget::Digraphs, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(isAskable(c.word, c.hide), c.askable);
+  }
+}
+
+// Of two long words that differ in one letter, that letter is not hidden: the list tells them
+// apart there, as it does short ones.
+TEST(GameLongWord, TwoWordsOneLetterApartAreToldApart) {
+  const Word word = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"_s.repeated(40'000);
+  Word other = word;
+  other[5] = u'X';
+  RecordingView view;
+  // The first word, then the sixth of its fair places: the places but the sixth, F, are fair.
+  ScriptedRandom random({0, 5});
+  Game game(view, random);
+  game.newGame(makeSnapshot({word, other}));
+  EXPECT_EQ(game.shownWord().indexOf(u'_'), 6);
 }
 
 // --- The order of what is shown ----------------------------------------------------------------
@@ -729,7 +793,9 @@ TEST_P(EndedWords, AreReportedAsTheyEnd) {
   std::vector<EndedWord> reported = view.endedWords;
   if (left) reported.push_back(*left);
   EXPECT_EQ(reported.size(), c.ended ? 1u : 0u);
-  if (c.ended && !reported.empty()) EXPECT_EQ(reported.front(), *c.ended);
+  if (c.ended && !reported.empty()) {
+    EXPECT_EQ(reported.front(), *c.ended);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1042,7 +1108,9 @@ TEST(GameProgress, NumbersTheWordsOfAGameOfTheWordsPerGame) {
       EXPECT_EQ(s.view.progress.total, total);
       seen.insert(entryOf(s.list, s.game.shownWord()));
       // The first word right at once, the second at a second try, the others skipped.
-      if (number == 2) ASSERT_EQ(s.game.judge(wrongFor(hiddenOf(s))), Verdict::Wrong);
+      if (number == 2) {
+        ASSERT_EQ(s.game.judge(wrongFor(hiddenOf(s))), Verdict::Wrong);
+      }
       if (number <= 2) {
         ASSERT_EQ(s.game.judge(hiddenOf(s)), Verdict::Right);
         s.game.goOn();

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "lists/filename.h"
 #include "lists/listfile.h"
 #include "lists/listfolder.h"
 #include "support/testsupport.h"
@@ -107,6 +109,21 @@ TEST(DrawLists, LoadsThreeDifferentListsWithTheirNamesAndSortedWords) {
     EXPECT_EQ(paths.size(), 3u) << "the same list drawn twice";
     EXPECT_EQ(seeded.reseedCalls, 1) << "the generator is reseeded once per draw";
   }
+}
+
+TEST(DrawLists, AListWhoseFileNameIsNotUtf8IsDrawnAndReadLikeTheOthers) {
+  // A Latin-1 "città.txt" beside two lists: the three of them are the draw.
+  const FolderOfLists lists({"uno.txt", "due.txt"});
+  lists.dir().write("citt\xE0.txt", "mare\r\ncasa\r\n");
+  test::SeededRandom seeded(1);
+  const std::optional<ListDraw> draw = drawFrom({lists.folder()}, seeded);
+  ASSERT_TRUE(draw);
+  const auto latin1 = std::find_if(draw->lists.begin(), draw->lists.end(),
+                                   [](const WordList& l) { return l.name == u"citt\uFFFD"_s; });
+  ASSERT_NE(latin1, draw->lists.end()) << "not drawn";
+  EXPECT_EQ(*latin1->words, (Words{u"casa"_s, u"mare"_s}));
+  EXPECT_EQ(fileNameBytes(latin1->path).toStdString(),
+            (lists.dir().path() / "citt\xE0.txt").string());
 }
 
 TEST(DrawLists, RepeatedNumbersAreDrawnAgainUntilTheListIsNew) {

@@ -172,6 +172,13 @@ const TextCase kEncodingCases[] = {
      "dopo\n"s,
      {u"città"_s, u"mare"_s, u"è"_s, u""_s}},
     {"Utf8CtrlZRightAfterTheMark", kUtf8Mark + "\x1a" + "casa\n", {u""_s}},
+    // Not valid UTF-8 after the mark: the text starts with the mark's bytes, and the Ctrl-Z is
+    // not at a line's start.
+    {"Utf8MarkThenCtrlZThenInvalid",
+     kUtf8Mark + "\x1a\xE9\nmare",
+     {u"ï»¿\x1a"
+      u"é"_s,
+      u"mare"_s}},
     // UTF-16 after its mark.
     {"Utf16LittleEndian",
      kUtf16LeMark + utf16(u"citt\u00E0\r\nperch\u00E9\n\u20AC", true),
@@ -182,6 +189,10 @@ const TextCase kEncodingCases[] = {
     {"Utf16CharactersOutsideCp1252KeptAsThemselves",
      kUtf16BeMark + utf16(u"\u010Capek\n\u0141\u00F3d\u017A\n\u0150r\n\u4E2D\n\U0001F600", false),
      {u"Čapek"_s, u"Łódź"_s, u"Őr"_s, u"中"_s, u"😀"_s}},
+    // Units whose bytes are a line end and a Ctrl-Z are neither.
+    {"Utf16UnitsOfLineEndAndCtrlZBytes",
+     kUtf16BeMark + utf16(u"\u0A1A\nx\n\u1A0A", false),
+     {u"\u0A1A"_s, u"x"_s, u"\u1A0A"_s}},
     {"Utf16DecomposedAccentsComposed", kUtf16LeMark + utf16(u"E\u0301\n", true), {u"É"_s}},
     {"Utf16MarkAlone", kUtf16LeMark, {u""_s}},
     {"Utf16SecondMarkIsKept", kUtf16LeMark + utf16(u"\uFEFFcasa", true), {u"\uFEFFcasa"_s}},
@@ -207,9 +218,12 @@ TEST_P(ListTextTest, ReadFromFile) {
 }
 
 TEST_P(ListTextTest, CountedAsMany) {
-  // The count that decides whether a list has too many lines is the number of its words.
-  const QString text = decodeText(GetParam().bytes);
-  EXPECT_EQ(countListWords(text), static_cast<qsizetype>(GetParam().words.size()));
+  // The count that decides whether a list has too many lines is the number of its words, on the
+  // bytes before they are decoded as on the text.
+  const std::string& bytes = GetParam().bytes;
+  const auto words = static_cast<qsizetype>(GetParam().words.size());
+  EXPECT_EQ(countListWords(decodeText(bytes)), words);
+  EXPECT_EQ(countListLines(bytes, textFormOf(bytes)), words);
 }
 
 const auto kCaseName = [](const testing::TestParamInfo<TextCase>& info) {

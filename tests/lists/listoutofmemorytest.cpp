@@ -197,6 +197,54 @@ TEST(ListFileOutOfMemory, AnyLimitOnMemoryGivesTheWordsOrTheSentence) {
 #endif
 }
 
+TEST(ListFileOutOfMemory, TooManyLinesAreRefusedBeforeTheTextIsMade) {
+#ifdef TESSIVO_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
+#else
+  // 64 MiB of short lines, read under a limit on memory that holds the file's bytes but not its
+  // text (two bytes a character): the list is refused for its lines, not for the memory that
+  // decoding it would take.
+  const struct {
+    const char* name;
+    std::string line;
+  } cases[] = {{"BlankLines", "\n"}, {"OneLetterLines", "a\n"}, {"OneLetterCrLfLines", "a\r\n"}};
+  rlimit current{};
+  ASSERT_EQ(::getrlimit(RLIMIT_AS, &current), 0);
+  // Made before the limits: its data is the program's, not the load's.
+  const WordCollator& collator = test::italian();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    std::string bytes = c.line;
+    while (2 * bytes.size() <= std::size_t{kMaxListFileBytes}) bytes += bytes;
+    const QString path = dir.write("righe.txt", bytes);
+    bytes = {};
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      long pages = 0;
+      if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+        std::fclose(statm);
+      }
+      const rlim_t before =
+          static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+      const rlimit limit{before + rlim_t{kMaxListFileBytes} + (rlim_t{48} << 20), current.rlim_max};
+      if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(10);
+      const std::variant<Words, ListError> read = loadListFile(path, collator);
+      const ListError* error = std::get_if<ListError>(&read);
+      std::_Exit(!error ? 11 : error->kind == ListError::Kind::TooManyLines ? 0 : 12);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the read crashed (signal " << WTERMSIG(status) << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "exit status " << WEXITSTATUS(status)
+        << " (11: read, 12: another error, such as memory running out)";
+  }
+#endif
+}
+
 TEST(WordCollatorOutOfMemory, SortLeavesTheWordsAsTheyWereWhenItThrows) {
   Words words;
   for (int i = 0; i < 40; ++i) {

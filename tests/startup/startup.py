@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Start-up of the real program without a window: the command line and a missing display.
+"""Start-up of the real program without a window: the command line, a missing display, and a
+limit on open files too low to play.
 
     startup.py <tessivo binary> <version>
 
@@ -10,6 +11,7 @@ reported; the script exits with 1 when any failed.
 
 import os
 import re
+import resource
 import subprocess
 import sys
 import tempfile
@@ -45,6 +47,12 @@ def free_display():
     sys.exit("no free X display number between 99 and 199")
 
 
+def too_few_files_line(allowed):
+    return (f"tessivo: il gioco ha bisogno di poter aprire almeno 64 file, ma il sistema gliene "
+            f"concede {allowed} (ulimit -n) / the game needs to open at least 64 files, but the "
+            f"system allows {allowed} (ulimit -n)\n")
+
+
 def exactly(expected):
     return lambda text: None if text == expected else f"expected {expected!r}"
 
@@ -73,7 +81,8 @@ def one_line_with(*parts):
 def cases(version):
     display = free_display()
     no_display = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "QT_QPA_PLATFORM": None}
-    # name, arguments, environment changes (None: unset), status, check of stdout, of stderr
+    # name, arguments, environment changes (None: unset), status, check of stdout, of stderr,
+    # and optionally the limit on open files (soft, hard)
     return [
         ("no display", [], no_display, 1, exactly(""), exactly(NO_DISPLAY_LINE)),
         ("empty display names", [], dict(no_display, DISPLAY="", WAYLAND_DISPLAY=""), 1,
@@ -107,10 +116,20 @@ def cases(version):
         # A list to play is taken, and the game then looks for its display.
         ("a list without a display", ["lista.txt"], no_display, 1, exactly(""),
          exactly(NO_DISPLAY_LINE)),
+        # Too few open files allowed: refused before the display is opened, where Qt, GLib and
+        # SQLite would each fail in a way of their own (GLib ends the program).
+        ("too few open files", [], dict(no_display, DISPLAY=f":{display}"), 1, exactly(""),
+         exactly(too_few_files_line(12)), (12, 12)),
+        ("too few open files under a hard limit", [], dict(no_display, DISPLAY=f":{display}"), 1,
+         exactly(""), exactly(too_few_files_line(40)), (12, 40)),
+        # A low soft limit under a higher hard one is raised, and the game goes on to its display.
+        ("a low soft limit of open files", [], dict(no_display, DISPLAY=f":{display}"), 1,
+         exactly(""),
+         one_line_with(NEEDS_DESKTOP, f"could not connect to display :{display}"), (12, 4096)),
     ]
 
 
-def run(binary, name, arguments, changes, status, check_out, check_err, folder):
+def run(binary, name, arguments, changes, status, check_out, check_err, open_files, folder):
     env = dict(os.environ, LC_ALL="C.UTF-8", XDG_RUNTIME_DIR=folder)
     for key, value in changes.items():
         if value is None:
@@ -118,8 +137,10 @@ def run(binary, name, arguments, changes, status, check_out, check_err, folder):
         else:
             env[key] = value
     try:
+        limit = (lambda: resource.setrlimit(resource.RLIMIT_NOFILE, open_files)) if open_files \
+            else None
         proc = subprocess.run([binary] + arguments, env=env, cwd=folder, capture_output=True,
-                              timeout=30)
+                              timeout=30, preexec_fn=limit)
     except subprocess.TimeoutExpired:
         return ["did not end within 30 s (a window opened?)"]
     out = proc.stdout.decode("utf-8", "replace")
@@ -143,7 +164,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="tessivo-startup-") as folder:
         os.chmod(folder, 0o700)
         for name, *row in cases(version):
-            problems = run(binary, name, *row, folder)
+            open_files = row.pop() if len(row) == 6 else None
+            problems = run(binary, name, *row, open_files, folder)
             print(f"{'FAIL' if problems else 'ok  '}  {name}")
             for problem in problems:
                 print(f"      {problem}")

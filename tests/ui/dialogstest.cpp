@@ -1096,7 +1096,7 @@ void DialogsTest::longWordsAreShownCut() {
       {0, 0});
   auto* panel = childOf<QLabel>(m_f->window.get(), "wordPanel");
   QCOMPARE(panel->text(), onScreen);
-  QCOMPARE(m_f->session->game().shownWord().size(), word.size());  // played whole
+  QCOMPARE(m_f->session->game().shownWord(), onScreen);
 
   QStringList shown;
   QVERIFY(openChooser([&](ListChooser* chooser) {

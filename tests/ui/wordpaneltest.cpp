@@ -1,6 +1,7 @@
 // Widget tests of the word panel on the offscreen platform: a text is shown whole at the size
-// and on the lines it fits, the marked character is the one asked for and is drawn under its
-// letter only, and the layout follows the text, the size and the font.
+// and on the lines it fits, a long one cut, the marked character is the one asked for and is
+// drawn under its letter only, and the layout follows the text, the size and the font; and a
+// word is spelled out for the screen reader as far as it is shown.
 
 #include <QImage>
 #include <QLabel>
@@ -8,8 +9,9 @@
 #include <cmath>
 #include <memory>
 
+#include "core/words.h"
+#include "platform/announcer.h"
 #include "platform/theme.h"
-#include "platform/wordtext.h"
 #include "ui/wordpanel.h"
 
 using namespace Qt::StringLiterals;
@@ -98,6 +100,9 @@ class WordPanelTest : public QObject {
   void markColourStandsOutOnThePanel();
   void wordOnOneLineLooksCentredBelowTheListName();
   void layoutFollowsTextSizeAndFont();
+  void longTextIsShownCut_data();
+  void longTextIsShownCut();
+  void longWordIsSpelledOutAsFarAsShown();
 };
 
 void WordPanelTest::showsTheWholeTextAtTheLargestSizeThatFits_data() {
@@ -374,6 +379,56 @@ void WordPanelTest::layoutFollowsTextSizeAndFont() {
 
   panel->showText(u"CANE"_s);
   QCOMPARE(panel->shownLineTexts(), QStringList{u"CANE"_s});
+}
+
+void WordPanelTest::longTextIsShownCut_data() {
+  // A text of any length is laid out as far as kShownCharacters UTF-16 units, then "…"; a mark
+  // beyond them marks nothing, as the character is not on screen.
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<qsizetype>("at");  // -1: shown without a mark
+  QTest::addColumn<qsizetype>("length");
+  QTest::addColumn<bool>("marked");
+
+  const QString million = u"_"_s + QString(999'999, u'E');
+  const QString pairs = u"A"_s + u"\U0001D400"_s.repeated(150);
+  QTest::newRow("1,000,000 characters") << million << qsizetype(-1) << qsizetype(0) << false;
+  QTest::newRow("marked first") << million << qsizetype(0) << qsizetype(1) << true;
+  QTest::newRow("marked last shown") << million << qsizetype(199) << qsizetype(1) << true;
+  QTest::newRow("marked first not shown") << million << qsizetype(200) << qsizetype(1) << false;
+  QTest::newRow("marked far on") << million << qsizetype(500'000) << qsizetype(1) << false;
+  QTest::newRow("marked pair cut off") << pairs << qsizetype(199) << qsizetype(2) << false;
+  QTest::newRow("marked last pair shown") << pairs << qsizetype(197) << qsizetype(2) << true;
+}
+
+void WordPanelTest::longTextIsShownCut() {
+  QFETCH(QString, text);
+  QFETCH(qsizetype, at);
+  QFETCH(qsizetype, length);
+  QFETCH(bool, marked);
+
+  auto panel = makePanel();
+  // A mark off screen is no mistake of the caller's: nothing to warn about.
+  QTest::failOnWarning(QRegularExpression(u"nothing is marked"_s));
+  if (at < 0) {
+    panel->showText(text);
+  } else {
+    panel->showTextWithMark(text, at, length);
+  }
+  QCOMPARE(panel->text(), tessivo::shownText(text));
+  QVERIFY(panel->text().size() <= tessivo::kShownCharacters + 1);
+  QVERIFY(panel->text().endsWith(u'…'));
+  QCOMPARE(panel->markedAt(), marked ? at : -1);
+  QCOMPARE(panel->markedLength(), marked ? length : 0);
+  QCOMPARE(panel->shownLines(), 2);
+  QCOMPARE(panel->shownLineTexts().join(QString()), panel->text());
+}
+
+void WordPanelTest::longWordIsSpelledOutAsFarAsShown() {
+  const QString word = u"CA_A "_s.repeated(200'000);
+  const QString spoken = tessivo::spelledOut(word);
+  QCOMPARE(spoken, tessivo::spelledOut(tessivo::shownText(word)));
+  QVERIFY(spoken.startsWith(u"C A trattino basso A spazio C"_s));
+  QVERIFY(spoken.endsWith(u" …"_s));
 }
 
 QTEST_MAIN(WordPanelTest)
