@@ -39,6 +39,8 @@ import sys
 import tempfile
 import time
 
+from privatespeech import start_speech, wait_for_socket
+
 WORDS = """
 ALBERO ANGURIA ARANCIA AUTOBUS BALENA BANANA BANCO BARCA BICCHIERE BICICLETTA BOSCO BURRO
 CAROTA CASA CASTELLO CAVALLO CILIEGIA CIPOLLA COLLINA COLTELLO CONCHIGLIA CONIGLIO COPERTA
@@ -81,39 +83,6 @@ def start_display():
         server.wait()
         sys.exit("Xvfb did not start")
     return server, f":{number}"
-
-
-def wait_for_socket(path, server, what, timeout=20):
-    end = time.monotonic() + timeout
-    while not os.path.exists(path):
-        if server.poll() is not None or time.monotonic() > end:
-            sys.exit(f"{what} did not start")
-        time.sleep(0.05)
-
-
-def start_speech(work, runtime):
-    """A private speech-dispatcher whose module writes what it is handed to spoken.txt."""
-    conf, log = os.path.join(work, "speechd"), os.path.join(work, "speechd-log")
-    os.makedirs(os.path.join(conf, "modules"))
-    os.makedirs(log)
-    spoken = os.path.join(work, "spoken.txt")
-    open(spoken, "w").close()
-    socket = os.path.join(work, "speechd.sock")
-    with open(os.path.join(conf, "speechd.conf"), "w") as f:
-        f.write(f'AudioOutputMethod "alsa"\nAudioALSADevice "null"\nLogDir "{log}"\n'
-                'AddModule "textlog" "sd_generic" "textlog.conf"\nDefaultModule textlog\n')
-    with open(os.path.join(conf, "modules", "textlog.conf"), "w") as f:
-        f.write(f"GenericExecuteSynth \"printf '%s %s\\\\n' \\\"$(date +%s.%N)\\\" "
-                f"'$DATA' >> {spoken}\"\n"
-                'GenericLanguage "it" "it" "utf-8"\nAddVoice "it" "MALE1" "textlog"\n'
-                'DefaultVoice "textlog"\n')
-    env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
-    env.pop("DISPLAY", None)
-    server = subprocess.Popen(["speech-dispatcher", "-s", "-t", "0", "-C", conf, "-L", log,
-                               "-c", "unix_socket", "-S", socket], env=env,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait_for_socket(socket, server, "speech-dispatcher")
-    return server, socket, spoken
 
 
 def start_sound_server(work, runtime):

@@ -12,7 +12,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
+
+from privatespeech import start_speech
 
 
 def main():
@@ -26,31 +27,10 @@ def main():
     work = tempfile.mkdtemp(prefix="tessivo-voice-bench.")
     server = None
     try:
-        conf, log, runtime = (os.path.join(work, d) for d in ("speechd", "log", "runtime"))
-        os.makedirs(os.path.join(conf, "modules"))
-        os.makedirs(log)
+        runtime = os.path.join(work, "runtime")
         os.makedirs(runtime, mode=0o700)
-        spoken = os.path.join(work, "spoken.txt")
-        open(spoken, "w").close()
-        socket = os.path.join(work, "speechd.sock")
-        with open(os.path.join(conf, "speechd.conf"), "w") as f:
-            f.write(f'AudioOutputMethod "alsa"\nAudioALSADevice "null"\nLogDir "{log}"\n'
-                    'AddModule "textlog" "sd_generic" "textlog.conf"\nDefaultModule textlog\n')
-        with open(os.path.join(conf, "modules", "textlog.conf"), "w") as f:
-            f.write(f"GenericExecuteSynth \"printf '%s %s\\\\n' \\\"$(date +%s.%N)\\\" "
-                    f"'$DATA' >> {spoken}\"\n"
-                    'GenericLanguage "it" "it" "utf-8"\nAddVoice "it" "MALE1" "textlog"\n'
-                    'DefaultVoice "textlog"\n')
+        server, socket, spoken = start_speech(work, runtime)
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
-        server = subprocess.Popen(["speech-dispatcher", "-s", "-t", "0", "-C", conf, "-L", log,
-                                   "-c", "unix_socket", "-S", socket], env=env,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 20
-        while not os.path.exists(socket):
-            if server.poll() is not None or time.monotonic() > deadline:
-                print("speech-dispatcher did not start", file=sys.stderr)
-                return 1
-            time.sleep(0.05)
         env["SPEECHD_ADDRESS"] = f"unix_socket:{socket}"
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         return subprocess.run([bench, spoken], env=env, timeout=300).returncode

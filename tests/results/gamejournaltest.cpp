@@ -5,6 +5,8 @@
 #include <QTimeZone>
 #include <optional>
 
+#include "support/testsupport.h"
+
 namespace tessivo {
 using namespace Qt::StringLiterals;
 namespace {
@@ -15,16 +17,6 @@ QDateTime after(double seconds) {
   return kStart.addMSecs(static_cast<qint64>(seconds * 1000));
 }
 
-EndedWord ended(const QString& word, std::size_t at, char32_t hidden, std::u32string offered,
-                bool firstTry = true, bool skipped = false) {
-  return {.word = word,
-          .hiddenAt = at,
-          .hidden = hidden,
-          .offered = std::move(offered),
-          .rightAtFirstTry = firstTry,
-          .skipped = skipped};
-}
-
 // The game kept says who played what, in UTC, and has its words in the order they ended, each
 // with the time it was shown and the seconds it took; characters beyond the first plane stay
 // whole.
@@ -33,11 +25,11 @@ TEST(GameJournalTest, KeepsTheGameAndItsWordsInOrder) {
   const QDateTime romeStart = kStart.toTimeZone(QTimeZone("Europe/Rome"));
   journal.start(u"Giulia"_s, romeStart, u"animali"_s, u"/liste/animali.txt"_s, u"doppie"_s);
   journal.wordShown(after(0));
-  journal.wordEnded(ended(u"gatto"_s, 3, U't', U"T"), after(2));
+  journal.wordEnded(test::endedWord(u"gatto"_s, 3, U't', U"T"), after(2));
   journal.wordShown(after(3));
-  journal.wordEnded(ended(u"cane"_s, 0, U'c', U"K", false, true), after(4.5));
+  journal.wordEnded(test::endedWord(u"cane"_s, 0, U'c', U"K", false, true), after(4.5));
   journal.wordShown(after(5));
-  journal.wordEnded(ended(u"😀ape"_s, 1, U'😀', U"😀"), after(6));
+  journal.wordEnded(test::endedWord(u"😀ape"_s, 1, U'😀', U"😀"), after(6));
   const std::optional<PlayedGame> game = journal.finish();
   ASSERT_TRUE(game);
   EXPECT_FALSE(game->id.isEmpty());
@@ -67,7 +59,7 @@ TEST(GameJournalTest, KeepsTheGameAndItsWordsInOrder) {
 TEST(GameJournalTest, KeepsAGameOnce) {
   GameJournal journal;
   journal.wordShown(after(0));
-  journal.wordEnded(ended(u"cane"_s, 0, U'c', U"C"), after(1));
+  journal.wordEnded(test::endedWord(u"cane"_s, 0, U'c', U"C"), after(1));
   EXPECT_EQ(journal.finish(), std::nullopt);
 
   journal.start(u"Giulia"_s, kStart, u"l"_s, u"/l.txt"_s, u"lettera"_s);
@@ -75,14 +67,14 @@ TEST(GameJournalTest, KeepsAGameOnce) {
 
   journal.start(u"Giulia"_s, kStart, u"l"_s, u"/l.txt"_s, u"lettera"_s);
   journal.wordShown(after(0));
-  journal.wordEnded(ended(u"cane"_s, 0, U'c', U"C"), after(1));
+  journal.wordEnded(test::endedWord(u"cane"_s, 0, U'c', U"C"), after(1));
   const std::optional<PlayedGame> first = journal.finish();
   ASSERT_TRUE(first);
   EXPECT_FALSE(journal.isOpen());
   EXPECT_EQ(journal.finish(), std::nullopt);
 
   journal.start(u"Giulia"_s, kStart, u"l"_s, u"/l.txt"_s, u"lettera"_s);
-  journal.wordEnded(ended(u"cane"_s, 0, U'c', U"C"), after(1));
+  journal.wordEnded(test::endedWord(u"cane"_s, 0, U'c', U"C"), after(1));
   const std::optional<PlayedGame> second = journal.finish();
   ASSERT_TRUE(second);
   EXPECT_NE(second->id, first->id);

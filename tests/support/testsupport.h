@@ -105,6 +105,17 @@ class RecordingView final : public GameView {
   }
 };
 
+// A word as the game reports it when it ends.
+inline EndedWord endedWord(const Word& word, std::size_t at, char32_t hidden,
+                           std::u32string offered, bool firstTry = true, bool skipped = false) {
+  return {.word = word,
+          .hiddenAt = at,
+          .hidden = hidden,
+          .offered = std::move(offered),
+          .rightAtFirstTry = firstTry,
+          .skipped = skipped};
+}
+
 // A word on screen traced back to the list entry it was made from.
 struct ShownEntry {
   Word entry;       // the whole word
