@@ -9,9 +9,9 @@ or, with the game built:
 
 Each run gives the game a class folder (its settings' [risultati] cartella) whose pupil's file
 another process holds with SQLite's exclusive lock, and a speech server that takes the
-connection and never answers. Once the game has said that the file is in use (its check waits out
-the lock), it types a letter (a game under way, to be kept at the end), then "Esci" (Alt+E) and,
-in the question that follows, "Esci" (Tab, Space).
+connection and never answers. Once the window is on screen it types a letter (a game under way,
+to be kept at the end: the lock is met then), then "Esci" (Alt+E) and, in the question that
+follows, "Esci" (Tab, Space).
 It prints the time from that last key to the process's end (seen through a pidfd, not by
 polling), the exit status, and how many games were left waiting to be kept at the next start.
 Figures only; it never passes or fails on them.
@@ -92,13 +92,9 @@ def run_once(game, env, work):
         if not window:
             sys.exit("the game showed no window")
         window = window.splitlines()[0]
-        # The check of the pupil's file waits out the lock, then a box says the results are not
-        # kept: it is closed with Enter. The voice has connected (and stuck) meanwhile.
-        def windows():
-            return xdotool(env, "search", "--onlyvisible", "--pid", program.pid).split()
-        wait_until("the notice that the file is in use", lambda: len(windows()) > 1, 20)
-        xdotool(env, "key", "--clearmodifiers", "Return")
-        wait_until("the notice to close", lambda: len(windows()) == 1, 10)
+        # The voice connects, and sticks, once the window is on screen; the lock on the pupil's
+        # file is met when the game is kept, at the end.
+        time.sleep(1)
         xdotool(env, "windowactivate", "--sync", window)
         xdotool(env, "key", "--clearmodifiers", "a")
         time.sleep(1.5)  # the pause after a right answer
