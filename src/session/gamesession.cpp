@@ -265,7 +265,17 @@ void GameSession::showTitle() {
 }
 
 void GameSession::checkResults() {
-  if (keepsResultsOf(m_pupil)) m_results->check(m_pupil);
+  if (!keepsResultsOf(m_pupil)) return;
+  if (!m_painted) {
+    m_checkWaiting = true;
+    return;
+  }
+  m_results->check(m_pupil);
+}
+
+void GameSession::windowPainted() {
+  m_painted = true;
+  if (std::exchange(m_checkWaiting, false)) checkResults();
 }
 
 void GameSession::keepGame() {

@@ -62,6 +62,10 @@ class GameSession : public QObject, private GameView {
   void start();
   // `pupil` plays from now on, and a new game starts; an empty name: the desktop's user plays.
   void playAs(const QString& pupil);
+  // The window has been painted for the first time: what would slow its first frame down
+  // (the check that the pupil's games can be kept, which loads the database's plugins) may
+  // start now.
+  void windowPainted();
 
   // Judges `ch` for the word on screen. Returns true when the word now stays on screen whole
   // until goOn().
@@ -166,6 +170,8 @@ class GameSession : public QObject, private GameView {
   std::unique_ptr<ResultsWriter> m_results;
   // A failure to keep results has been told, and no game has been kept since.
   bool m_resultsFailureTold = false;
+  bool m_painted = false;       // the window has been painted: checks may run
+  bool m_checkWaiting = false;  // a check waits for the window to be painted
 };
 
 }  // namespace tessivo

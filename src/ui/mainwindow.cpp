@@ -61,6 +61,7 @@ MainWindow::MainWindow(GameSession& session, Desktop& desktop, QWidget* parent)
       },
       this);
   connect(keys, &KeyPreview::typed, this, &MainWindow::answer);
+  runAfterFirstPaint(this, [this] { m_session.windowPainted(); });
   // What waited behind a dialog runs once it has closed.
   connect(keys, &KeyPreview::windowUnblocked, m_gate, &InputGate::resume);
 }

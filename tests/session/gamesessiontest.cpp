@@ -159,6 +159,7 @@ class SessionTest : public testing::Test {
     session->setView(&view);
     session->drawLists();
     session->start();
+    session->windowPainted();
     return *session;
   }
 
@@ -380,6 +381,18 @@ TEST_F(SessionTest, ResultsThatCannotBeKeptAreToldOnce) {
   open();
   waitForResults();
   EXPECT_EQ(view.lines("notkept"), std::vector<std::string>{"notkept:" + pupil.toStdString()});
+  // (The check waits for the window's first frame, which it would slow down.)
+  session.reset();
+  view.log.clear();
+  session = std::make_unique<GameSession>(random, voice, programFolder());
+  session->setView(&view);
+  session->drawLists();
+  session->start();
+  waitForResults();
+  EXPECT_TRUE(view.lines("notkept").empty());
+  session->windowPainted();
+  waitForResults();
+  EXPECT_EQ(view.lines("notkept").size(), 1u);
   answerRight();
   answerRight();
   session->playAgain();
