@@ -3,18 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <chrono>
-#include <cstdio>
 
-#include "core/worker.h"
+#include "support/testsupport.h"
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
-  const int status = RUN_ALL_TESTS();
-  if (!tessivo::Worker::finishAll(std::chrono::seconds(30))) {
-    std::fprintf(stderr, "a worker's thread is still running after the tests\n");
-    return 1;
-  }
-  return status;
+  return tessivo::test::runTestsThenEndWorkers();
 }

@@ -10,13 +10,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
-#include "core/worker.h"
 #include "results/resultsstore.h"
 #include "resultstestsupport.h"
+#include "support/testsupport.h"
 
 namespace tessivo::test {
 
@@ -67,11 +66,5 @@ int main(int argc, char** argv) {
                                    QString::fromLocal8Bit(argv[4]));
   }
   testing::InitGoogleTest(&argc, argv);
-  const int status = RUN_ALL_TESTS();
-  // They end as the program does: every writer's thread ended first.
-  if (!tessivo::Worker::finishAll(std::chrono::seconds(30))) {
-    std::fprintf(stderr, "a worker's thread is still running after the tests\n");
-    return 1;
-  }
-  return status;
+  return tessivo::test::runTestsThenEndWorkers();
 }

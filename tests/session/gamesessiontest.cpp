@@ -487,5 +487,5 @@ TEST_F(SessionTest, AListKeptInPlayThatHasGoneIsLetGo) {
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return tessivo::test::runTestsThenEndWorkers();
 }

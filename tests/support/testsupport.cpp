@@ -1,10 +1,15 @@
 #include "support/testsupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QList>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+
+#include "core/worker.h"
 
 void PrintTo(const QString& text, std::ostream* os) {
   const bool cut = text.size() > 40;
@@ -94,6 +99,15 @@ ScopedEnvironment::~ScopedEnvironment() {
 const WordCollator& italian() {
   static const WordCollator collator("it_IT");
   return collator;
+}
+
+int runTestsThenEndWorkers() {
+  const int status = RUN_ALL_TESTS();
+  if (!Worker::finishAll(std::chrono::seconds(30))) {
+    std::fprintf(stderr, "a worker's thread is still running after the tests\n");
+    return 1;
+  }
+  return status;
 }
 
 }  // namespace tessivo::test

@@ -157,6 +157,10 @@ class ScopedEnvironment {
   std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
+// Runs every test (after testing::InitGoogleTest), then ends every worker's thread as the
+// program does at its end: a thread still running then fails the run.
+int runTestsThenEndWorkers();
+
 // The Italian collator, so that the order of the tests does not depend on the machine's locale.
 const WordCollator& italian();
 
